@@ -1,0 +1,220 @@
+#include "engine/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/Node.h"
+
+namespace eng {
+
+std::unique_ptr<Renderer> Renderer::createHeadless(int width, int height) {
+    std::unique_ptr<Renderer> r(new Renderer());
+    r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
+                                                 SDL_PIXELFORMAT_ARGB8888);
+    if (!r->surface_) {
+        log::error("Renderer: cannot create offscreen surface: {}", SDL_GetError());
+        return nullptr;
+    }
+    r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
+    if (!r->renderer_) {
+        log::error("Renderer: cannot create software renderer: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+    return r;
+}
+
+std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window, bool vsync) {
+    std::unique_ptr<Renderer> r(new Renderer());
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    r->renderer_ = SDL_CreateRenderer(window, -1, flags);
+    if (!r->renderer_) {
+        log::warn("Renderer: no accelerated renderer ({}), using software", SDL_GetError());
+        r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r->renderer_) {
+        log::error("Renderer: cannot create a renderer: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+    return r;
+}
+
+Renderer::~Renderer() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+int Renderer::pixelWidth() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int Renderer::pixelHeight() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+void Renderer::resizeHeadless(int width, int height) {
+    if (!surface_) return;
+    // Textures belong to the renderer; callers re-create theirs (the texture cache listens for this).
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+AffineTransform Renderer::toPixels() const {
+    const auto& v = viewport_;
+    return {v.scale, 0, 0, -v.scale, v.offsetX, static_cast<float>(v.frameHeight) - v.offsetY};
+}
+
+void Renderer::beginFrame(Color4B clear) {
+    drawCalls_ = 0;
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const auto& v = viewport_;
+    SDL_FRect area{v.offsetX, v.offsetY, v.visibleSize.width * v.scale, v.visibleSize.height * v.scale};
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderFillRectF(renderer_, &area);
+    // Letterbox bars stay black: nothing draws outside the design area.
+    SDL_Rect clip{static_cast<int>(std::floor(area.x)), static_cast<int>(std::floor(area.y)),
+                  static_cast<int>(std::ceil(area.w)), static_cast<int>(std::ceil(area.h))};
+    clips_.push_back({static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w),
+                      static_cast<float>(clip.h)});
+    applyClip();
+}
+
+void Renderer::present() {
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+void Renderer::drawTexture(SDL_Texture* tex, const Rect* src, const Rect& dst, const DrawState& st) {
+    drawTexture(tex, src, dst, st.world, modulateOf(st));
+}
+
+void Renderer::drawTexture(SDL_Texture* tex, const Rect* src, const Rect& dst, const AffineTransform& world,
+                           Color4B mod) {
+    if (!tex || mod.a == 0) return;
+    const AffineTransform m = toPixels() * world;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    Rect s = src ? *src : Rect(0, 0, static_cast<float>(tw), static_cast<float>(th));
+    SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(tex, mod.a);
+    ++drawCalls_;
+    // Axis-aligned (the common case): the renderer's fast copy path.
+    if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f) {
+        Vec2 p0 = m.apply(dst.origin);
+        Vec2 p1 = m.apply({dst.maxX(), dst.maxY()});
+        SDL_FRect d{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+        if (d.w <= 0 || d.h <= 0) return;
+        int flip = SDL_FLIP_NONE;
+        if (p1.x < p0.x) flip |= SDL_FLIP_HORIZONTAL;
+        if (p1.y > p0.y) flip |= SDL_FLIP_VERTICAL;  // y-up design space: top edge should be above
+        SDL_Rect sr{static_cast<int>(s.origin.x), static_cast<int>(s.origin.y), static_cast<int>(s.size.width),
+                    static_cast<int>(s.size.height)};
+        SDL_RenderCopyExF(renderer_, tex, &sr, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    // Rotated or skewed: two textured triangles.
+    const float u0 = s.minX() / tw, u1 = s.maxX() / tw, v0 = s.minY() / th, v1 = s.maxY() / th;
+    SDL_Color c{mod.r, mod.g, mod.b, mod.a};
+    auto vert = [&](float x, float y, float u, float v) {
+        Vec2 p = m.apply({x, y});
+        return SDL_Vertex{{p.x, p.y}, c, {u, v}};
+    };
+    // Texture rows run top-down while design y runs up: the top edge (maxY) samples v0.
+    SDL_Vertex vs[4] = {vert(dst.minX(), dst.maxY(), u0, v0), vert(dst.maxX(), dst.maxY(), u1, v0),
+                        vert(dst.maxX(), dst.minY(), u1, v1), vert(dst.minX(), dst.minY(), u0, v1)};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, tex, vs, 4, idx, 6);
+}
+
+void Renderer::fillRect(const Rect& dst, const AffineTransform& world, Color4B color) {
+    if (color.a == 0) return;
+    fillTriangles({dst.origin, {dst.maxX(), dst.minY()}, {dst.maxX(), dst.maxY()}, dst.origin,
+                   {dst.maxX(), dst.maxY()}, {dst.minX(), dst.maxY()}},
+                  world, color);
+}
+
+void Renderer::fillTriangles(const std::vector<Vec2>& pts, const AffineTransform& world, Color4B color) {
+    if (color.a == 0 || pts.size() < 3) return;
+    const AffineTransform m = toPixels() * world;
+    SDL_Color c{color.r, color.g, color.b, color.a};
+    std::vector<SDL_Vertex> vs;
+    vs.reserve(pts.size());
+    for (auto& p : pts) {
+        Vec2 q = m.apply(p);
+        vs.push_back(SDL_Vertex{{q.x, q.y}, c, {0, 0}});
+    }
+    ++drawCalls_;
+    SDL_RenderGeometry(renderer_, nullptr, vs.data(), static_cast<int>(vs.size() / 3 * 3), nullptr, 0);
+}
+
+void Renderer::pushClip(const Rect& local, const AffineTransform& world) {
+    const AffineTransform m = toPixels() * world;
+    Vec2 p0 = m.apply(local.origin), p1 = m.apply({local.maxX(), local.maxY()});
+    Rect r(std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y));
+    if (!clips_.empty()) {
+        const Rect& o = clips_.back();
+        float x0 = std::max(r.minX(), o.minX()), y0 = std::max(r.minY(), o.minY());
+        float x1 = std::min(r.maxX(), o.maxX()), y1 = std::min(r.maxY(), o.maxY());
+        r = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+    }
+    clips_.push_back(r);
+    applyClip();
+}
+
+void Renderer::popClip() {
+    if (clips_.size() > 1) clips_.pop_back();
+    applyClip();
+}
+
+void Renderer::applyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const Rect& r = clips_.back();
+    SDL_Rect c{static_cast<int>(std::floor(r.minX())), static_cast<int>(std::floor(r.minY())),
+               static_cast<int>(std::ceil(r.maxX()) - std::floor(r.minX())),
+               static_cast<int>(std::ceil(r.maxY()) - std::floor(r.minY()))};
+    SDL_RenderSetClipRect(renderer_, &c);
+}
+
+SDL_Surface* Renderer::readPixels() const {
+    int w = pixelWidth(), h = pixelHeight();
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    if (surface_) {
+        SDL_BlitSurface(surface_, nullptr, out, nullptr);
+    } else if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) != 0) {
+        log::error("Renderer: cannot read pixels: {}", SDL_GetError());
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    return out;
+}
+
+bool Renderer::savePNG(const std::string& path) const {
+    SDL_Surface* s = readPixels();
+    if (!s) return false;
+    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) log::error("Renderer: cannot save {}: {}", path, IMG_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace eng

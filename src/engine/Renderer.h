@@ -1,0 +1,81 @@
+#pragma once
+// Draws in design coordinates onto an SDL renderer: a window's, or a software renderer on an
+// offscreen surface (headless), which draws the same pixels without a display.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Director.h"
+#include "engine/Types.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace eng {
+
+class Renderer {
+public:
+    // A software renderer drawing into a width x height offscreen surface.
+    static std::unique_ptr<Renderer> createHeadless(int width, int height);
+    // The window's renderer (accelerated where available, software otherwise).
+    static std::unique_ptr<Renderer> createForWindow(SDL_Window* window, bool vsync);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    bool isHeadless() const { return surface_ != nullptr; }
+    // Output size in pixels.
+    int pixelWidth() const;
+    int pixelHeight() const;
+    // Resizes the offscreen surface (headless only).
+    void resizeHeadless(int width, int height);
+
+    void setViewport(const Viewport& v) { viewport_ = v; }
+    const Viewport& viewport() const { return viewport_; }
+    // Pixels per design unit: rasterise images and text at this scale to stay crisp.
+    float pixelScale() const { return viewport_.scale; }
+
+    void beginFrame(Color4B clear);
+    // Shows the frame (window) or finishes it (headless). Read pixels before this on a window.
+    void present();
+
+    // Draws `src` of the texture (pixels; null = whole) over the node-space rectangle `dst`.
+    void drawTexture(SDL_Texture* tex, const Rect* src, const Rect& dst, const DrawState& st);
+    // Same, with explicit colour modulation (tint * opacity applied by the caller).
+    void drawTexture(SDL_Texture* tex, const Rect* src, const Rect& dst, const AffineTransform& world,
+                     Color4B modulate);
+    void fillRect(const Rect& dst, const AffineTransform& world, Color4B color);
+    // Triangles in node space (3 points each) filled with one colour.
+    void fillTriangles(const std::vector<Vec2>& pts, const AffineTransform& world, Color4B color);
+
+    // Clip to a node-space rectangle (axis-aligned after the transform); nests by intersection.
+    void pushClip(const Rect& local, const AffineTransform& world);
+    void popClip();
+
+    // Copies the current output (after endFrame in headless mode: the last frame).
+    SDL_Surface* readPixels() const;  // caller frees
+    bool savePNG(const std::string& path) const;
+
+    // Draw calls issued since beginFrame (for the benchmarks).
+    int drawCalls() const { return drawCalls_; }
+
+private:
+    Renderer() = default;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    Viewport viewport_;
+    std::vector<Rect> clips_;  // pixel rects
+    int drawCalls_ = 0;
+
+    // Design space -> pixels.
+    AffineTransform toPixels() const;
+    void applyClip();
+};
+
+// Multiplies a tint by an opacity into the colour SDL modulates with.
+inline Color4B modulateOf(const DrawState& s) { return {s.color.r, s.color.g, s.color.b, s.opacity}; }
+
+}  // namespace eng

@@ -1,0 +1,115 @@
+// felt: flags, window, main loop; nothing else.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/LayerColor.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+
+namespace {
+
+const char* const USAGE =
+    "usage: felt [options]\n"
+    "  --headless           draw offscreen (no display needed)\n"
+    "  --window WxH         window or surface size in pixels (default 1136x640)\n"
+    "  --frames N           stop after N frames\n"
+    "  --screenshot FILE    save the last frame as PNG\n"
+    "  --config-dir DIR     where settings.json lives (default $XDG_CONFIG_HOME/felt)\n"
+    "  --data-dir DIR       writable data: voice files, logs (default $XDG_DATA_HOME/felt)\n"
+    "  --res-dir DIR        game resources (default: the build's res/)\n"
+    "  --help               this text\n";
+
+struct Options {
+    eng::AppConfig app;
+    std::string configDir, dataDir, resDir = FELT_RES_DIR;
+};
+
+bool parseSize(std::string_view s, int& w, int& h) {
+    auto x = s.find('x');
+    if (x == std::string_view::npos) return false;
+    try {
+        w = std::stoi(std::string(s.substr(0, x)));
+        h = std::stoi(std::string(s.substr(x + 1)));
+    } catch (...) {
+        return false;
+    }
+    return w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
+}
+
+// Returns 0 to go on, otherwise the exit code (after printing help or an error).
+int parseArgs(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto value = [&](std::string_view flag) -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "felt: %.*s needs a value\n%s", int(flag.size()), flag.data(), USAGE);
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            std::fputs(USAGE, stdout);
+            return -1;
+        } else if (a == "--headless") {
+            o.app.headless = true;
+        } else if (a == "--window") {
+            const char* v = value(a);
+            if (!v) return 2;
+            if (!parseSize(v, o.app.width, o.app.height)) {
+                std::fprintf(stderr, "felt: --window wants WxH, e.g. 1136x640 (got '%s')\n", v);
+                return 2;
+            }
+        } else if (a == "--frames") {
+            const char* v = value(a);
+            if (!v) return 2;
+            char* end = nullptr;
+            long n = std::strtol(v, &end, 10);
+            if (!end || *end || n < 1) {
+                std::fprintf(stderr, "felt: --frames wants a whole number of at least 1 (got '%s')\n", v);
+                return 2;
+            }
+            o.app.maxFrames = static_cast<int>(n);
+        } else if (a == "--screenshot") {
+            const char* v = value(a);
+            if (!v) return 2;
+            o.app.screenshotPath = v;
+        } else if (a == "--config-dir") {
+            const char* v = value(a);
+            if (!v) return 2;
+            o.configDir = v;
+        } else if (a == "--data-dir") {
+            const char* v = value(a);
+            if (!v) return 2;
+            o.dataDir = v;
+        } else if (a == "--res-dir") {
+            const char* v = value(a);
+            if (!v) return 2;
+            o.resDir = v;
+        } else {
+            std::fprintf(stderr, "felt: unknown option '%s'\n%s", argv[i], USAGE);
+            return 2;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    if (int rc = parseArgs(argc, argv, opt)) return rc < 0 ? 0 : rc;
+
+    auto& director = eng::Director::getInstance();
+    director.setDesignResolution({1136, 640}, eng::choosePolicy(opt.app.width, opt.app.height));
+    eng::Application app;
+    if (!app.init(opt.app)) return 1;
+
+    auto scene = eng::Scene::create();
+    scene->addChild(eng::LayerColor::create({20, 90, 60, 255}, {1136, 640}));
+    director.runWithScene(scene);
+    return app.run();
+}
