@@ -1,0 +1,73 @@
+#pragma once
+// Textures by name. Images are named as the game names them ("dz/image/dz_desk/desk_cm1.png");
+// the cache finds the file under its search paths, falls back to the .svg of the same stem, and
+// rasterises SVG at the screen's scale so art stays crisp at any window size.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/Types.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace eng {
+
+class Texture {
+public:
+    Texture(SDL_Texture* tex, int pixelWidth, int pixelHeight, Size size);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    SDL_Texture* sdl() const { return tex_; }
+    int pixelWidth() const { return pw_; }
+    int pixelHeight() const { return ph_; }
+    // Size in design units (an SVG's declared size, a PNG's pixel size).
+    Size size() const { return size_; }
+
+private:
+    SDL_Texture* tex_;
+    int pw_, ph_;
+    Size size_;
+};
+using TexturePtr = std::shared_ptr<Texture>;
+
+class TextureCache {
+public:
+    static TextureCache& getInstance();
+
+    // The renderer textures are made for, and the pixels per design unit to rasterise at.
+    void setRenderer(SDL_Renderer* r, float pixelScale);
+    SDL_Renderer* renderer() const { return renderer_; }
+    float pixelScale() const { return scale_; }
+
+    void addSearchPath(const std::string& dir);
+    void clearSearchPaths();
+    // Full path of a resource under the search paths, or empty.
+    std::string resolve(const std::string& name) const;
+
+    // Null when the image is missing or unreadable (logged once per name); drawing null draws nothing.
+    TexturePtr get(const std::string& name);
+    // Makes a texture from a surface (the caller keeps the surface); size is in design units.
+    TexturePtr fromSurface(SDL_Surface* s, Size size);
+    void remove(const std::string& name);
+    // Drops every cached texture (a new renderer or a new scale); holders keep theirs alive.
+    void clear();
+    size_t size() const { return cache_.size(); }
+
+private:
+    TextureCache() = default;
+    SDL_Renderer* renderer_ = nullptr;
+    float scale_ = 1;
+    std::vector<std::string> paths_;
+    std::unordered_map<std::string, TexturePtr> cache_;
+    std::unordered_set<std::string> reported_;
+
+    TexturePtr load(const std::string& name);
+};
+
+}  // namespace eng
