@@ -80,13 +80,22 @@ void Renderer::beginFrame(Color4B clear) {
     drawCalls_ = 0;
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     const auto& v = viewport_;
     SDL_FRect area{v.offsetX, v.offsetY, v.visibleSize.width * v.scale, v.visibleSize.height * v.scale};
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderFillRectF(renderer_, &area);
-    // Letterbox bars stay black: nothing draws outside the design area.
+    const bool letterboxed = area.x >= 0.5f || area.y >= 0.5f;
+    if (letterboxed) {
+        // Bars stay black; the design area gets the clear colour.
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderFillRectF(renderer_, &area);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(renderer_);
+    }
+    // Nothing draws outside the design area.
     SDL_Rect clip{static_cast<int>(std::floor(area.x)), static_cast<int>(std::floor(area.y)),
                   static_cast<int>(std::ceil(area.w)), static_cast<int>(std::ceil(area.h))};
     clips_.push_back({static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w),

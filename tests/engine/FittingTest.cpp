@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/Director.h"
 
 namespace eng {
@@ -25,7 +27,8 @@ INSTANTIATE_TEST_SUITE_P(Director, Fitting,
                                            FitCase{1088, 640, ResolutionPolicy::SHOW_ALL},     // exactly 1.7
                                            FitCase{1360, 799, ResolutionPolicy::FIXED_HEIGHT}, // just over 1.7
                                            FitCase{1920, 1080, ResolutionPolicy::FIXED_HEIGHT},// 1.778
-                                           FitCase{2400, 1080, ResolutionPolicy::FIXED_HEIGHT}));
+                                           FitCase{2400, 1080, ResolutionPolicy::FIXED_HEIGHT}),
+                         [](const auto& tp) { return std::to_string(tp.param.w) + "x" + std::to_string(tp.param.h); });
 
 TEST(Fitting, VirtualKeysShowAllAtAnyRatio) {
     EXPECT_EQ(choosePolicy(2400, 1080, true), ResolutionPolicy::SHOW_ALL);
