@@ -8,6 +8,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
+#include "engine/Node.h"
 
 namespace eng {
 
@@ -101,6 +102,7 @@ void Application::handleEvent(const SDL_Event& e) {
                 syncFrameSize();
                 if (resizeHook_) resizeHook_();
             }
+            requestRedraw();
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
@@ -151,11 +153,14 @@ bool Application::step() {
     if (quit_ || d.isEnded()) return false;
     const Uint64 start = SDL_GetPerformanceCounter();
     d.update();
-    d.draw(*renderer_);
     ++frames_;
     const bool last = config_.maxFrames >= 0 && static_cast<int64_t>(frames_) >= config_.maxFrames;
-    if (last) saveScreenshot();
-    renderer_->present();
+    // A window redraws only frames in which something changed: an idle table costs little.
+    if (config_.headless || last || d.needsRedraw()) {
+        d.draw(*renderer_);
+        if (last) saveScreenshot();
+        renderer_->present();
+    }
     if (last) return false;
     // Frame cap: wait for input or the next frame, whichever comes first (vsync may be absent).
     if ((!config_.headless || config_.maxFrames < 0) && config_.fps > 0) {

@@ -7,6 +7,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Guard.h"
 #include "engine/Log.h"
+#include "engine/Node.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
@@ -115,6 +116,7 @@ void Director::setDesignResolution(Size design, ResolutionPolicy policy) {
 void Director::setFrameSize(int width, int height) {
     viewport_ = computeViewport(design_, width, height, policy_);
     if (running_) running_->setContentSize(viewport_.visibleSize);
+    requestRedraw();
 }
 
 Vec2 Director::pixelToDesign(Vec2 px) const {
@@ -144,6 +146,7 @@ void Director::applySceneChange() {
     }
     running_->setContentSize(viewport_.visibleSize);
     running_->onEnter();
+    requestRedraw();
 }
 
 void Director::keepAlive(std::shared_ptr<Node> node) {
@@ -177,7 +180,10 @@ void Director::update(float dt) {
     if (inFrame_ == 0) flushReleased();
 }
 
+bool Director::needsRedraw() const { return detail::needsRedraw; }
+
 void Director::draw(Renderer& r) {
+    detail::needsRedraw = false;
     r.beginFrame(clear_);
     if (running_) {
         DrawState root;

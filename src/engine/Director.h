@@ -78,6 +78,8 @@ public:
     void update(float dt);
     // Clears and draws the running scene; the caller presents.
     void draw(Renderer& r);
+    // Whether anything drawn changed since the last draw.
+    bool needsRedraw() const;
     bool isInFrame() const { return inFrame_ > 0; }
     uint64_t getFrameCount() const { return frames_; }
     // Keeps a removed node alive until the frame ends.

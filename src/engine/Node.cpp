@@ -44,6 +44,7 @@ void Node::addChild(const NodePtr& child, int localZOrder) {
     child->parent_ = this;
     children_.push_back(child);
     reorderDirty_ = true;
+    requestRedraw();
     if (running_) child->onEnter();
 }
 
@@ -63,6 +64,7 @@ void Node::detachChild(size_t index, bool cleanup) {
     if (cleanup) child->cleanup();
     child->parent_ = nullptr;
     children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+    requestRedraw();
     if (directorAlive()) Director::getInstance().keepAlive(std::move(child));
 }
 
@@ -111,6 +113,7 @@ void Node::setLocalZOrder(int z) {
     if (z == zOrder_) return;
     zOrder_ = z;
     if (parent_) parent_->reorderDirty_ = true;
+    requestRedraw();
 }
 
 void Node::sortChildren() {

@@ -15,6 +15,12 @@ namespace eng {
 
 class Renderer;
 class Node;
+
+namespace detail {
+// Set by anything that changes what is drawn; a window skips drawing frames in which nothing did.
+inline bool needsRedraw = true;
+}  // namespace detail
+inline void requestRedraw() { detail::needsRedraw = true; }
 using NodePtr = std::shared_ptr<Node>;
 
 class Node : public std::enable_shared_from_this<Node> {
@@ -84,18 +90,18 @@ public:
     void setSkewX(float deg) { skewX_ = deg; dirty(); }
     void setSkewY(float deg) { skewY_ = deg; dirty(); }
     bool isVisible() const { return visible_; }
-    virtual void setVisible(bool v) { visible_ = v; }
+    virtual void setVisible(bool v) { visible_ = v; requestRedraw(); }
 
     // --- colour
     uint8_t getOpacity() const { return opacity_; }
-    virtual void setOpacity(uint8_t o) { opacity_ = o; }
+    virtual void setOpacity(uint8_t o) { opacity_ = o; requestRedraw(); }
     const Color3B& getColor() const { return color_; }
-    virtual void setColor(Color3B c) { color_ = c; }
+    virtual void setColor(Color3B c) { color_ = c; requestRedraw(); }
     // Whether this node takes its parent's opacity and tint (on by default).
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
-    void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
+    void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; requestRedraw(); }
     bool isCascadeColorEnabled() const { return cascadeColor_; }
-    void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
+    void setCascadeColorEnabled(bool on) { cascadeColor_ = on; requestRedraw(); }
     // Opacity and tint as drawn, after the cascade from the ancestors.
     uint8_t getDisplayedOpacity() const;
     Color3B getDisplayedColor() const;
@@ -153,7 +159,10 @@ public:
     unsigned getOrderOfArrival() const { return arrival_; }
 
 protected:
-    void dirty() { transformDirty_ = true; }
+    void dirty() {
+        transformDirty_ = true;
+        requestRedraw();
+    }
 
 private:
     Node* parent_ = nullptr;

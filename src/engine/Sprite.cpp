@@ -16,6 +16,7 @@ void Sprite::setTexture(const std::string& imageName) {
     textureName_ = imageName;
     auto& cache = TextureCache::getInstance();
     texture_ = cache.get(imageName);
+    requestRedraw();
     textureScale_ = cache.pixelScale();
     if (texture_) setContentSize(texture_->size());
 }
@@ -23,6 +24,7 @@ void Sprite::setTexture(const std::string& imageName) {
 void Sprite::setTexture(TexturePtr tex) {
     textureName_.clear();
     texture_ = std::move(tex);
+    requestRedraw();
     if (texture_) setContentSize(texture_->size());
 }
 

@@ -20,8 +20,8 @@ public:
     const std::string& getTextureName() const { return textureName_; }
 
     // Mirror the image without touching the node's scale.
-    void setFlippedX(bool f) { flipX_ = f; }
-    void setFlippedY(bool f) { flipY_ = f; }
+    void setFlippedX(bool f) { flipX_ = f; requestRedraw(); }
+    void setFlippedY(bool f) { flipY_ = f; requestRedraw(); }
     bool isFlippedX() const { return flipX_; }
     bool isFlippedY() const { return flipY_; }
 
