@@ -9,6 +9,7 @@
 #include "engine/LayerColor.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Texture.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
 
     auto& director = eng::Director::getInstance();
     director.setDesignResolution({1136, 640}, eng::choosePolicy(opt.app.width, opt.app.height));
+    eng::TextureCache::getInstance().addSearchPath(opt.resDir);
     eng::Application app;
     if (!app.init(opt.app)) return 1;
 

@@ -9,6 +9,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Texture.h"
 
 namespace eng {
 
@@ -76,6 +77,8 @@ void Application::syncFrameSize() {
     auto& d = Director::getInstance();
     d.setFrameSize(renderer_->pixelWidth(), renderer_->pixelHeight());
     renderer_->setViewport(d.getViewport());
+    // Images are rasterised for the new scale on their next draw.
+    TextureCache::getInstance().setRenderer(renderer_->sdl(), d.getViewport().scale);
 }
 
 void Application::handleEvent(const SDL_Event& e) {
