@@ -1,6 +1,7 @@
 #pragma once
 // A fresh directory under the system temp dir, removed with everything in it at the end.
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,12 @@ public:
     static std::string read(const std::filesystem::path& file) {
         std::ifstream in(file, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // Permission bits, or ~0u when the path is not there.
+    static unsigned mode(const std::filesystem::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : ~0u;
     }
 
 private:
