@@ -373,10 +373,12 @@ void RepeatForever::step(float dt) {
     if (!inner_ || !target) return;
     inner_->step(dt);
     if (!inner_->isDone() || target_ != target) return;
-    const float over = std::max(0.0f, inner_->getElapsed() - inner_->getDuration());
+    const float d = inner_->getDuration();
+    float over = std::max(0.0f, inner_->getElapsed() - d);
+    if (d > 0 && over > d) over = std::fmod(over, d);  // a long stall skips whole runs
     inner_->stop();
     inner_->startWithTarget(target);
-    if (inner_->getDuration() > 0) {
+    if (d > 0) {
         inner_->step(0);  // the first tick: the start state of the next run
         if (over > 0) inner_->step(over);
     }
@@ -459,8 +461,8 @@ std::shared_ptr<Animation> Animation::create(std::vector<std::string> names, flo
     return a;
 }
 
-std::shared_ptr<Animation> Animation::create(std::vector<TexturePtr> textures, float delayPerFrame,
-                                             bool restoreOriginalFrame) {
+std::shared_ptr<Animation> Animation::createWithTextures(std::vector<TexturePtr> textures, float delayPerFrame,
+                                                         bool restoreOriginalFrame) {
     auto a = std::make_shared<Animation>();
     for (auto& t : textures) a->frames.emplace_back(std::move(t));
     a->delayPerFrame = nonNegative(delayPerFrame);

@@ -271,8 +271,8 @@ private:
 };
 
 // Restarts an action each time it ends, until stopped. Time left over from one run carries
-// into the next, so a loop keeps its rate however long the frames are. A zero-length action
-// runs once a frame.
+// into the next, so a loop keeps its rate whatever the frame length; a frame longer than a run
+// skips the whole runs it covers. A zero-length action runs once a frame.
 class RepeatForever : public Action {
 public:
     explicit RepeatForever(ActionIntervalPtr action) : inner_(std::move(action)) {}
@@ -376,8 +376,8 @@ struct Animation {
 
     static std::shared_ptr<Animation> create(std::vector<std::string> names, float delayPerFrame,
                                              bool restoreOriginalFrame = false);
-    static std::shared_ptr<Animation> create(std::vector<TexturePtr> textures, float delayPerFrame,
-                                             bool restoreOriginalFrame = false);
+    static std::shared_ptr<Animation> createWithTextures(std::vector<TexturePtr> textures, float delayPerFrame,
+                                                         bool restoreOriginalFrame = false);
     float getDuration() const { return delayPerFrame * static_cast<float>(frames.size()); }
 };
 using AnimationPtr = std::shared_ptr<Animation>;
