@@ -195,18 +195,20 @@ std::shared_ptr<DelayTime> DelayTime::create(float duration) {
     return std::make_shared<DelayTime>(nonNegative(duration));
 }
 
-std::shared_ptr<CallFunc> CallFunc::create(std::function<void()> fn) { return std::make_shared<CallFunc>(std::move(fn)); }
-
-void CallFunc::update(float) {
-    if (fn_) guard("CallFunc", fn_);
+std::shared_ptr<CallFunc> CallFunc::create(std::function<void()> fn, std::source_location loc) {
+    return std::make_shared<CallFunc>(std::move(fn), placeOf(loc));
 }
 
-std::shared_ptr<CallFuncN> CallFuncN::create(std::function<void(Node*)> fn) {
-    return std::make_shared<CallFuncN>(std::move(fn));
+void CallFunc::update(float) {
+    if (fn_) guard(place_, fn_);
+}
+
+std::shared_ptr<CallFuncN> CallFuncN::create(std::function<void(Node*)> fn, std::source_location loc) {
+    return std::make_shared<CallFuncN>(std::move(fn), placeOf(loc));
 }
 
 void CallFuncN::update(float) {
-    if (fn_) guard("CallFuncN", [&] { fn_(target_); });
+    if (fn_) guard(place_, [&] { fn_(target_); });
 }
 
 void RemoveSelf::update(float) {

@@ -9,6 +9,7 @@
 // actions.
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <variant>
 #include <vector>
@@ -185,26 +186,31 @@ public:
     static std::shared_ptr<DelayTime> create(float duration);
 };
 
-// Calls a function once, under guard(): a throwing callback is reported and the frame goes on.
+// Calls a function once, under guard(): a throwing callback is reported, with the place that
+// created the action, and the frame goes on.
 class CallFunc : public ActionInstant {
 public:
-    explicit CallFunc(std::function<void()> fn) : fn_(std::move(fn)) {}
-    static std::shared_ptr<CallFunc> create(std::function<void()> fn);
+    CallFunc(std::function<void()> fn, std::string place) : fn_(std::move(fn)), place_(std::move(place)) {}
+    static std::shared_ptr<CallFunc> create(std::function<void()> fn,
+                                            std::source_location loc = std::source_location::current());
     void update(float t) override;
 
 private:
     std::function<void()> fn_;
+    std::string place_;
 };
 
 // Same, handing the callback the node the action runs on.
 class CallFuncN : public ActionInstant {
 public:
-    explicit CallFuncN(std::function<void(Node*)> fn) : fn_(std::move(fn)) {}
-    static std::shared_ptr<CallFuncN> create(std::function<void(Node*)> fn);
+    CallFuncN(std::function<void(Node*)> fn, std::string place) : fn_(std::move(fn)), place_(std::move(place)) {}
+    static std::shared_ptr<CallFuncN> create(std::function<void(Node*)> fn,
+                                             std::source_location loc = std::source_location::current());
     void update(float t) override;
 
 private:
     std::function<void(Node*)> fn_;
+    std::string place_;
 };
 
 // Removes the node from its parent and stops its actions, timers and listeners.

@@ -460,8 +460,11 @@ TEST_F(ActionsTest, TagsFindAndStopOneAction) {
 }
 
 TEST_F(ActionsTest, ThrowingCallbackDoesNotStopOtherActions) {
-    std::vector<std::string> reports;
-    auto previous = setErrorReporter([&](const ErrorReport& r) { reports.push_back(r.message); });
+    std::vector<std::string> reports, places;
+    auto previous = setErrorReporter([&](const ErrorReport& r) {
+        reports.push_back(r.message);
+        places.push_back(r.place);
+    });
     auto a = Node::create();
     auto b = Node::create();
     scene->addChild(a);
@@ -482,6 +485,7 @@ TEST_F(ActionsTest, ThrowingCallbackDoesNotStopOtherActions) {
     EXPECT_EQ(loops, 4);
     ASSERT_EQ(reports.size(), 5u);
     EXPECT_NE(reports[0].find("boom"), std::string::npos);
+    EXPECT_EQ(places[0].rfind("ActionsTest.cpp_", 0), 0u) << "the place that made the callback: " << places[0];
 }
 
 // ------------------------------------------------------------------ off stage
