@@ -511,4 +511,52 @@ void Animate::update(float t) {
     std::visit([s](const auto& f) { s->setTexture(f); }, animation_->frames[static_cast<size_t>(index)]);
 }
 
+// ---------------------------------------------------------------- copies
+
+namespace {
+
+// An action that cannot be copied is shared: it still runs, one node at a time.
+template <class T>
+std::shared_ptr<T> copyOf(const std::shared_ptr<T>& a) {
+    if (!a) return nullptr;
+    auto c = std::dynamic_pointer_cast<T>(a->clone());
+    return c ? c : a;
+}
+
+std::vector<FiniteTimeActionPtr> copiesOf(const std::vector<FiniteTimeActionPtr>& v) {
+    std::vector<FiniteTimeActionPtr> out;
+    out.reserve(v.size());
+    for (auto& a : v) out.push_back(copyOf(a));
+    return out;
+}
+
+}  // namespace
+
+ActionPtr MoveBy::clone() const { return std::make_shared<MoveBy>(duration_, delta_); }
+ActionPtr MoveTo::clone() const { return std::make_shared<MoveTo>(duration_, end_); }
+ActionPtr BezierBy::clone() const { return std::make_shared<BezierBy>(duration_, config_); }
+ActionPtr BezierTo::clone() const { return std::make_shared<BezierTo>(duration_, absolute_); }
+ActionPtr ScaleTo::clone() const { return std::make_shared<ScaleTo>(duration_, endX_, endY_); }
+ActionPtr ScaleBy::clone() const { return std::make_shared<ScaleBy>(duration_, byX_, byY_); }
+ActionPtr RotateBy::clone() const { return std::make_shared<RotateBy>(duration_, delta_); }
+ActionPtr RotateTo::clone() const { return std::make_shared<RotateTo>(duration_, end_); }
+ActionPtr FadeTo::clone() const { return std::make_shared<FadeTo>(duration_, end_); }
+ActionPtr TintTo::clone() const { return std::make_shared<TintTo>(duration_, end_); }
+ActionPtr Show::clone() const { return std::make_shared<Show>(); }
+ActionPtr Hide::clone() const { return std::make_shared<Hide>(); }
+ActionPtr DelayTime::clone() const { return std::make_shared<DelayTime>(duration_); }
+ActionPtr CallFunc::clone() const { return std::make_shared<CallFunc>(fn_, place_); }
+ActionPtr CallFuncN::clone() const { return std::make_shared<CallFuncN>(fn_, place_); }
+ActionPtr RemoveSelf::clone() const { return std::make_shared<RemoveSelf>(); }
+ActionPtr Sequence::clone() const { return std::make_shared<Sequence>(copiesOf(actions_)); }
+ActionPtr Spawn::clone() const { return std::make_shared<Spawn>(copiesOf(actions_)); }
+ActionPtr Repeat::clone() const { return std::make_shared<Repeat>(copyOf(inner_), times_); }
+ActionPtr RepeatForever::clone() const { return std::make_shared<RepeatForever>(copyOf(inner_)); }
+ActionPtr EaseSineOut::clone() const { return std::make_shared<EaseSineOut>(copyOf(inner_)); }
+ActionPtr EaseIn::clone() const { return std::make_shared<EaseIn>(copyOf(inner_), rate_); }
+ActionPtr EaseOut::clone() const { return std::make_shared<EaseOut>(copyOf(inner_), rate_); }
+ActionPtr EaseInOut::clone() const { return std::make_shared<EaseInOut>(copyOf(inner_), rate_); }
+ActionPtr OrbitTurn::clone() const { return std::make_shared<OrbitTurn>(duration_, startAngle_, deltaAngle_); }
+ActionPtr Animate::clone() const { return std::make_shared<Animate>(animation_); }
+
 }  // namespace eng

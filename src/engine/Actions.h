@@ -31,6 +31,7 @@ class MoveBy : public ActionInterval {
 public:
     MoveBy(float duration, Vec2 delta) : ActionInterval(duration), delta_(delta) {}
     static std::shared_ptr<MoveBy> create(float duration, Vec2 delta);
+    ActionPtr clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
@@ -43,6 +44,7 @@ class MoveTo : public MoveBy {
 public:
     MoveTo(float duration, Vec2 position) : MoveBy(duration, {}), end_(position) {}
     static std::shared_ptr<MoveTo> create(float duration, Vec2 position);
+    ActionPtr clone() const override;
     void startWithTarget(Node* target) override;
 
 private:
@@ -64,6 +66,7 @@ class BezierBy : public ActionInterval {
 public:
     BezierBy(float duration, const BezierConfig& c) : ActionInterval(duration), config_(c) {}
     static std::shared_ptr<BezierBy> create(float duration, const BezierConfig& c);
+    ActionPtr clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
@@ -77,6 +80,7 @@ class BezierTo : public BezierBy {
 public:
     BezierTo(float duration, const BezierConfig& c) : BezierBy(duration, c), absolute_(c) {}
     static std::shared_ptr<BezierTo> create(float duration, const BezierConfig& c);
+    ActionPtr clone() const override;
     void startWithTarget(Node* target) override;
 
 private:
@@ -90,6 +94,7 @@ public:
     ScaleTo(float duration, float sx, float sy) : ActionInterval(duration), endX_(sx), endY_(sy) {}
     static std::shared_ptr<ScaleTo> create(float duration, float s);
     static std::shared_ptr<ScaleTo> create(float duration, float sx, float sy);
+    ActionPtr clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
@@ -103,6 +108,7 @@ public:
     ScaleBy(float duration, float sx, float sy) : ScaleTo(duration, sx, sy), byX_(sx), byY_(sy) {}
     static std::shared_ptr<ScaleBy> create(float duration, float s);
     static std::shared_ptr<ScaleBy> create(float duration, float sx, float sy);
+    ActionPtr clone() const override;
     void startWithTarget(Node* target) override;
 
 private:
@@ -114,6 +120,7 @@ class RotateBy : public ActionInterval {
 public:
     RotateBy(float duration, float delta) : ActionInterval(duration), delta_(delta) {}
     static std::shared_ptr<RotateBy> create(float duration, float deltaDegrees);
+    ActionPtr clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
@@ -126,6 +133,7 @@ class RotateTo : public ActionInterval {
 public:
     RotateTo(float duration, float angle) : ActionInterval(duration), end_(angle) {}
     static std::shared_ptr<RotateTo> create(float duration, float degrees);
+    ActionPtr clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
@@ -139,6 +147,7 @@ class FadeTo : public ActionInterval {
 public:
     FadeTo(float duration, uint8_t opacity) : ActionInterval(duration), end_(opacity) {}
     static std::shared_ptr<FadeTo> create(float duration, uint8_t opacity);
+    ActionPtr clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
@@ -159,6 +168,7 @@ public:
     TintTo(float duration, Color3B color) : ActionInterval(duration), end_(color) {}
     static std::shared_ptr<TintTo> create(float duration, Color3B color);
     static std::shared_ptr<TintTo> create(float duration, uint8_t r, uint8_t g, uint8_t b);
+    ActionPtr clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
@@ -169,12 +179,14 @@ private:
 class Show : public ActionInstant {
 public:
     static std::shared_ptr<Show> create() { return std::make_shared<Show>(); }
+    ActionPtr clone() const override;
     void update(float t) override;
 };
 
 class Hide : public ActionInstant {
 public:
     static std::shared_ptr<Hide> create() { return std::make_shared<Hide>(); }
+    ActionPtr clone() const override;
     void update(float t) override;
 };
 
@@ -184,6 +196,7 @@ class DelayTime : public ActionInterval {
 public:
     using ActionInterval::ActionInterval;
     static std::shared_ptr<DelayTime> create(float duration);
+    ActionPtr clone() const override;
 };
 
 // Calls a function once, under guard(): a throwing callback is reported, with the place that
@@ -193,6 +206,7 @@ public:
     CallFunc(std::function<void()> fn, std::string place) : fn_(std::move(fn)), place_(std::move(place)) {}
     static std::shared_ptr<CallFunc> create(std::function<void()> fn,
                                             std::source_location loc = std::source_location::current());
+    ActionPtr clone() const override;
     void update(float t) override;
 
 private:
@@ -206,6 +220,7 @@ public:
     CallFuncN(std::function<void(Node*)> fn, std::string place) : fn_(std::move(fn)), place_(std::move(place)) {}
     static std::shared_ptr<CallFuncN> create(std::function<void(Node*)> fn,
                                              std::source_location loc = std::source_location::current());
+    ActionPtr clone() const override;
     void update(float t) override;
 
 private:
@@ -217,6 +232,7 @@ private:
 class RemoveSelf : public ActionInstant {
 public:
     static std::shared_ptr<RemoveSelf> create() { return std::make_shared<RemoveSelf>(); }
+    ActionPtr clone() const override;
     void update(float t) override;
 };
 
@@ -231,6 +247,7 @@ public:
     static std::shared_ptr<Sequence> create(std::shared_ptr<A>... actions) {
         return create(std::vector<FiniteTimeActionPtr>{FiniteTimeActionPtr(std::move(actions))...});
     }
+    ActionPtr clone() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
@@ -251,6 +268,7 @@ public:
     static std::shared_ptr<Spawn> create(std::shared_ptr<A>... actions) {
         return create(std::vector<FiniteTimeActionPtr>{FiniteTimeActionPtr(std::move(actions))...});
     }
+    ActionPtr clone() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
@@ -265,6 +283,7 @@ class Repeat : public ActionInterval {
 public:
     Repeat(FiniteTimeActionPtr action, unsigned times);
     static std::shared_ptr<Repeat> create(FiniteTimeActionPtr action, unsigned times);
+    ActionPtr clone() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
@@ -283,6 +302,7 @@ class RepeatForever : public Action {
 public:
     explicit RepeatForever(ActionIntervalPtr action) : inner_(std::move(action)) {}
     static std::shared_ptr<RepeatForever> create(ActionIntervalPtr action);
+    ActionPtr clone() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
     bool isDone() const override { return false; }
@@ -314,6 +334,7 @@ class EaseSineOut : public ActionEase {
 public:
     using ActionEase::ActionEase;
     static std::shared_ptr<EaseSineOut> create(ActionIntervalPtr inner);
+    ActionPtr clone() const override;
     float ease(float t) const override;
 };
 
@@ -322,6 +343,7 @@ class EaseIn : public ActionEase {
 public:
     EaseIn(ActionIntervalPtr inner, float rate) : ActionEase(std::move(inner)), rate_(rate) {}
     static std::shared_ptr<EaseIn> create(ActionIntervalPtr inner, float rate);
+    ActionPtr clone() const override;
     float ease(float t) const override;
 
 private:
@@ -333,6 +355,7 @@ class EaseOut : public ActionEase {
 public:
     EaseOut(ActionIntervalPtr inner, float rate) : ActionEase(std::move(inner)), rate_(rate) {}
     static std::shared_ptr<EaseOut> create(ActionIntervalPtr inner, float rate);
+    ActionPtr clone() const override;
     float ease(float t) const override;
 
 private:
@@ -344,6 +367,7 @@ class EaseInOut : public ActionEase {
 public:
     EaseInOut(ActionIntervalPtr inner, float rate) : ActionEase(std::move(inner)), rate_(rate) {}
     static std::shared_ptr<EaseInOut> create(ActionIntervalPtr inner, float rate);
+    ActionPtr clone() const override;
     float ease(float t) const override;
 
 private:
@@ -361,6 +385,7 @@ public:
     OrbitTurn(float duration, float startAngle, float deltaAngle)
         : ActionInterval(duration), startAngle_(startAngle), deltaAngle_(deltaAngle) {}
     static std::shared_ptr<OrbitTurn> create(float duration, float startAngle, float deltaAngle);
+    ActionPtr clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
@@ -394,6 +419,7 @@ class Animate : public ActionInterval {
 public:
     explicit Animate(AnimationPtr animation);
     static std::shared_ptr<Animate> create(AnimationPtr animation);
+    ActionPtr clone() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;

@@ -90,4 +90,7 @@ void ProgressTo::update(float t) {
     if (auto* p = dynamic_cast<ProgressTimer*>(target_)) p->setPercentage(from_ + (to_ - from_) * t);
 }
 
+ActionPtr ProgressFromTo::clone() const { return std::make_shared<ProgressFromTo>(duration_, from_, to_); }
+ActionPtr ProgressTo::clone() const { return std::make_shared<ProgressTo>(duration_, to_); }
+
 }  // namespace eng

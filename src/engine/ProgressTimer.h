@@ -41,6 +41,7 @@ class ProgressFromTo : public ActionInterval {
 public:
     ProgressFromTo(float duration, float from, float to) : ActionInterval(duration), from_(from), to_(to) {}
     static std::shared_ptr<ProgressFromTo> create(float duration, float fromPercentage, float toPercentage);
+    ActionPtr clone() const override;
     void update(float t) override;
 
 private:
@@ -52,6 +53,7 @@ class ProgressTo : public ActionInterval {
 public:
     ProgressTo(float duration, float to) : ActionInterval(duration), to_(to) {}
     static std::shared_ptr<ProgressTo> create(float duration, float toPercentage);
+    ActionPtr clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 

@@ -488,6 +488,34 @@ TEST_F(ActionsTest, ThrowingCallbackDoesNotStopOtherActions) {
     EXPECT_EQ(places[0].rfind("ActionsTest.cpp_", 0), 0u) << "the place that made the callback: " << places[0];
 }
 
+TEST_F(ActionsTest, CloneRunsIndependentlyOnAnotherNode) {
+    auto a = Node::create();
+    auto b = Node::create();
+    scene->addChild(a);
+    scene->addChild(b);
+    b->setPosition(0, 100);
+    int calls = 0;
+    auto original = Sequence::create(EaseIn::create(MoveBy::create(1, {100, 0}), 2),
+                                     Repeat::create(Sequence::create(DelayTime::create(0.25f),
+                                                                     CallFunc::create([&] { ++calls; })), 2));
+    auto copy = std::dynamic_pointer_cast<Sequence>(original->clone());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->getDuration(), original->getDuration());
+    a->runAction(original);
+    frame(0);
+    frame(0.5f);
+    b->runAction(copy);  // half a second behind
+    frame(0);
+    EXPECT_NEAR(a->getPositionX(), 25, 1e-3f);
+    EXPECT_EQ(b->getPosition(), Vec2(0, 100));
+    frame(0.5f);
+    EXPECT_NEAR(a->getPositionX(), 100, 1e-3f);
+    EXPECT_NEAR(b->getPositionX(), 25, 1e-3f);
+    frame(5);
+    EXPECT_NEAR(b->getPositionX(), 100, 1e-3f);
+    EXPECT_EQ(calls, 4);
+}
+
 // ------------------------------------------------------------------ off stage
 
 TEST_F(ActionsTest, ActionsOnAnOffStageNodeWaitUntilItEnters) {
