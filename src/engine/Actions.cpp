@@ -298,7 +298,7 @@ void Spawn::stop() {
 }
 
 void Spawn::update(float t) {
-    if (!target_) return;
+    if (!target_ || finished_.size() != actions_.size()) return;
     const float now = t * duration_;
     for (size_t i = 0; i < actions_.size(); ++i) {
         if (finished_[i]) continue;

@@ -1,6 +1,6 @@
 #pragma once
 // The concrete actions. Every one is made through create() and run with Node::runAction; an
-// action instance runs on one node at a time (make a new one per node).
+// action instance runs on one node at a time (clone() it for another node).
 //
 // Compound actions (Sequence, Spawn, Repeat, eases) drive their children by progress, so a child
 // starts when it is reached: a MoveBy second in a sequence moves from where the first left off.
