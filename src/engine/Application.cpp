@@ -8,6 +8,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
+#include "engine/Texture.h"
 
 namespace eng {
 
@@ -75,6 +76,7 @@ void Application::syncFrameSize() {
     auto& d = Director::getInstance();
     d.setFrameSize(renderer_->pixelWidth(), renderer_->pixelHeight());
     renderer_->setViewport(d.getViewport());
+    TextureCache::getInstance().setRenderer(renderer_->sdl(), renderer_->pixelScale());
 }
 
 void Application::handleEvent(const SDL_Event& e) {
