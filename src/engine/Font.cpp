@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include "engine/Log.h"
 
@@ -47,7 +48,12 @@ bool FontCache::findFace(const std::string& family, FontFace& out) {
         return true;
     }
     if (missing_.count(family)) return false;
-    if (!FcInit()) {
+    static const bool fcReady = [] {
+        if (!FcInit()) return false;
+        std::atexit([] { FcFini(); });  // we keep no fontconfig objects, only file names
+        return true;
+    }();
+    if (!fcReady) {
         log::error("Font: fontconfig does not start");
         missing_.insert(family);
         return false;

@@ -124,8 +124,9 @@ std::string stemOf(const std::string& name) {
     return name.substr(0, dot);
 }
 
-// The opening tag of the root <svg> element, comments and the prolog skipped.
-std::string rootTag(const std::string& text) {
+// The opening tag of the root <svg> element, comments and the prolog skipped; `end` is where
+// more attributes could go.
+std::string rootTag(const std::string& text, size_t& end) {
     size_t i = 0;
     while ((i = text.find('<', i)) != std::string::npos) {
         if (text.compare(i, 4, "<!--") == 0) {
@@ -135,8 +136,10 @@ std::string rootTag(const std::string& text) {
         }
         if (text.compare(i, 4, "<svg") == 0 && i + 4 < text.size() &&
             (std::isspace(static_cast<unsigned char>(text[i + 4])) || text[i + 4] == '>' || text[i + 4] == '/')) {
-            const auto end = text.find('>', i);
-            return end == std::string::npos ? std::string() : text.substr(i, end - i);
+            end = text.find('>', i);
+            if (end == std::string::npos) return {};
+            if (text[end - 1] == '/') --end;
+            return text.substr(i, end - i);
         }
         ++i;
     }
@@ -183,18 +186,21 @@ float lengthPx(const std::string& v) {
 }
 
 // The size an SVG declares, in design units: width and height, completed from the viewBox.
-bool svgSize(const std::string& text, float& w, float& h) {
-    const std::string tag = rootTag(text);
+// `explicitSize` tells whether both were given as absolute lengths; `tagEnd` is where the root
+// tag's attributes end.
+bool svgSize(const std::string& text, float& w, float& h, bool& explicitSize, size_t& tagEnd) {
+    const std::string tag = rootTag(text, tagEnd);
     if (tag.empty()) return false;
     w = lengthPx(attribute(tag, "width"));
     h = lengthPx(attribute(tag, "height"));
+    explicitSize = w > 0 && h > 0;
     float vw = 0, vh = 0;
     std::string vb = attribute(tag, "viewBox");
     std::replace(vb.begin(), vb.end(), ',', ' ');
     std::istringstream in(vb);
     float vx = 0, vy = 0;
     if (!(in >> vx >> vy >> vw >> vh) || !(vw > 0) || !(vh > 0)) vw = vh = 0;
-    if (w > 0 && h > 0) return true;
+    if (explicitSize) return true;
     if (vw <= 0) return false;
     if (w > 0) h = w * vh / vw;
     else if (h > 0) w = h * vw / vh;
@@ -221,12 +227,17 @@ TexturePtr TextureCache::load(const std::string& name, std::string& why) {
         }
         std::stringstream buf;
         buf << in.rdbuf();
-        const std::string text = buf.str();
+        std::string text = buf.str();
         float w = 0, h = 0;
-        if (!svgSize(text, w, h)) {
+        bool explicitSize = false;
+        size_t tagEnd = 0;
+        if (!svgSize(text, w, h, explicitSize, tagEnd)) {
             why = path + " is an SVG without a size: give the <svg> element width and height or a viewBox";
             return nullptr;
         }
+        // The rasteriser reads a missing height as the viewBox's, not as the width's aspect:
+        // spell out the size we mean (later attributes win).
+        if (!explicitSize) text.insert(tagEnd, " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\"");
         int pw = std::max(1, static_cast<int>(std::lround(w * scale_)));
         int ph = std::max(1, static_cast<int>(std::lround(h * scale_)));
         if (pw > MAX_TEXTURE_SIDE || ph > MAX_TEXTURE_SIDE) {
