@@ -254,6 +254,7 @@ void Label::relayout(float scale) {
     auto breakBefore = [&](size_t i) {
         const char32_t prev = chars_[i - 1], cur = chars_[i];
         if (cur == U' ' || noBreakBefore(cur) || noBreakAfter(prev)) return false;
+        if (prev >= U'0' && prev <= U'9' && isCjk(cur)) return false;  // an amount keeps its unit: 1.5万
         return prev == U' ' || isCjk(cur) || isCjk(prev);
     };
 

@@ -47,7 +47,8 @@ public:
     TextHAlign getHorizontalAlignment() const { return hAlign_; }
     TextVAlign getVerticalAlignment() const { return vAlign_; }
     // Width > 0 wraps lines at that width (CJK between any two characters, other text at
-    // spaces) and makes the box that wide; height > 0 fixes the box height. 0 means measured.
+    // spaces) and makes the box that wide; height > 0 fixes the box height (lines beyond it are
+    // cut off). 0 means measured.
     void setDimensions(float width, float height = 0);
     void setWrapWidth(float width) { setDimensions(width, boxHeight_); }
     float getWrapWidth() const { return wrapWidth_; }

@@ -271,6 +271,9 @@ TexturePtr TextureCache::load(const std::string& name, std::string& why) {
 
 void TextureCache::remove(const std::string& name) { cache_.erase(name); }
 
-void TextureCache::clear() { cache_.clear(); }
+void TextureCache::clear() {
+    cache_.clear();
+    ++generation_;
+}
 
 }  // namespace eng

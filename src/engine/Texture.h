@@ -69,11 +69,14 @@ public:
     // Drops every cached texture (a new renderer or a new scale); holders keep theirs alive.
     void clear();
     size_t size() const { return cache_.size(); }
+    // Changes whenever the cache is emptied: holders of a texture by name fetch it again.
+    uint64_t generation() const { return generation_; }
 
 private:
     TextureCache() = default;
     SDL_Renderer* renderer_ = nullptr;
     float scale_ = 1;
+    uint64_t generation_ = 0;
     std::vector<std::string> paths_;
     std::unordered_map<std::string, TexturePtr> cache_;
     std::unordered_set<std::string> reported_;

@@ -1,7 +1,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,37 @@ TEST_F(LabelTest, RasterisesAtThePixelScaleAndKeepsItsDesignSize) {
     EXPECT_GT(solid, 200);
 }
 
+// Pixels of a design-space rectangle, sorted: equal when two frames show the same picture shifted.
+std::vector<uint32_t> sortedPixels(SDL_Surface* s, const Rect& r) {
+    auto& d = Director::getInstance();
+    Vec2 a = d.designToPixel({r.minX(), r.maxY()}), b = d.designToPixel({r.maxX(), r.minY()});
+    std::vector<uint32_t> v;
+    for (int y = int(a.y); y < int(b.y); ++y)
+        for (int x = int(a.x); x < int(b.x); ++x) {
+            Color4B c = HeadlessTest::pixel(s, x, y);
+            v.push_back(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
+        }
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+TEST_F(LabelTest, TextLandsOnWholePixelsAtAnyPositionAndScale) {
+    setFrame(1000, 563);  // 0.88 pixels per design unit
+    scene->addChild(LayerColor::create({0, 0, 0, 255}, {1136, 640}));
+    auto label = Label::create("游客登录 ALLIN", 26);
+    scene->addChild(label);
+    label->setPosition(200, 300);
+    drawFrame();
+    const Rect area(150, 250, 500, 150);
+    const auto whole = sortedPixels(shot().get(), area);
+    for (Vec2 p : {Vec2{200.37f, 300.61f}, Vec2{200.5f, 300.5f}, Vec2{201.9f, 299.2f}}) {
+        label->setPosition(p);
+        drawFrame();
+        EXPECT_EQ(sortedPixels(shot().get(), area), whole) << p.x << "," << p.y;
+    }
+    EXPECT_EQ(label->getRasterizeCount(), 1);
+}
+
 TEST_F(LabelTest, InvalidUtf8AndControlCharactersDrawWithoutTrouble) {
     const std::string texts[] = {std::string("\xFF\xFE\xC0\xAF abc \xE4\xB8", 12), std::string("a\0b", 3),
                                  "\x01\x02\x1B[31m", "\r\n\r\n", "\xE2\x80\x8B\xEF\xBB\xBF"};
@@ -235,6 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"你", "好，", "世界"}},
         WrapCase{"opening punctuation stays with the character after", "你好「世界」", "你好「",
                  {"你好", "「世", "界」"}},
+        WrapCase{"an amount keeps its unit", "底池1.5万", "底池1.5", {"底池", "1.5万"}},
         WrapCase{"Latin word after CJK", "欢迎 ALLIN玩家", "欢迎 ALLIN", {"欢迎 ALLIN", "玩家"}},
         WrapCase{"a word wider than the line is cut", "abcdefghij", "abcd", {"abcd", "efgh", "ij"}},
         WrapCase{"explicit newlines kept, empty line too", "ab\n\ncd", "abcdef", {"ab", "", "cd"}},
@@ -276,7 +310,7 @@ TEST_F(LabelTest, TexturesOutlivingTheirRendererAreHarmless) {
     drawFrame();
     auto tex = label->getTexture();
     ASSERT_TRUE(tex && tex->alive());
-    setFrame(800, 450);  // a headless resize replaces the SDL renderer
+    setFrame(1136, 640);  // a headless resize replaces the SDL renderer, here at the same scale
     EXPECT_FALSE(tex->alive());
     EXPECT_EQ(tex->sdl(), nullptr);
     drawFrame();  // both re-make their textures on the new renderer
