@@ -13,6 +13,10 @@ namespace eng {
 
 namespace {
 
+// Larger textures are refused by most GPUs; a label this big is a mistake anyway.
+constexpr int MAX_SIDE = 16384;
+constexpr float MAX_FONT_SIZE = 1000;
+
 bool inRanges(char32_t cp, std::initializer_list<std::pair<char32_t, char32_t>> ranges) {
     for (auto& [lo, hi] : ranges)
         if (cp >= lo && cp <= hi) return true;
@@ -120,7 +124,7 @@ Label::Label() = default;
 std::shared_ptr<Label> Label::create(std::string_view text, float fontSize, const std::string& family) {
     auto l = std::make_shared<Label>();
     l->family_ = family;
-    l->fontSize_ = fontSize > 0 ? fontSize : 24;
+    l->fontSize_ = fontSize > 0 ? std::min(fontSize, MAX_FONT_SIZE) : 24;
     l->setString(text);
     return l;
 }
@@ -139,7 +143,8 @@ void Label::setFontFamily(const std::string& family) {
 }
 
 void Label::setFontSize(float size) {
-    if (size <= 0 || size == fontSize_) return;
+    size = std::min(size, MAX_FONT_SIZE);
+    if (!(size > 0) || size == fontSize_) return;
     fontSize_ = size;
     relayout();
 }
@@ -187,8 +192,9 @@ void Label::setAlignment(TextHAlign h, TextVAlign v) {
 }
 
 void Label::setDimensions(float width, float height) {
-    width = std::max(0.0f, width);
-    height = std::max(0.0f, height);
+    auto sane = [](float v) { return v > 0 ? std::min(v, static_cast<float>(MAX_SIDE)) : 0.0f; };  // NaN too
+    width = sane(width);
+    height = sane(height);
     if (width == wrapWidth_ && height == boxHeight_) return;
     wrapWidth_ = width;
     boxHeight_ = height;
@@ -196,6 +202,8 @@ void Label::setDimensions(float width, float height) {
 }
 
 void Label::setLineSpacing(float extra) {
+    if (!std::isfinite(extra)) extra = 0;
+    extra = std::clamp(extra, -fontSize_, static_cast<float>(MAX_SIDE) / 16);
     if (extra == lineSpacing_) return;
     lineSpacing_ = extra;
     relayout();
@@ -342,6 +350,10 @@ void Label::rasterize(SDL_Renderer* renderer) {
     padT_ = o + std::max(0, -sdy);
     const int padR = o + std::max(0, sdx), padB = o + std::max(0, sdy);
     const int W = boxW_ + padL_ + padR, H = boxH_ + padT_ + padB;
+    if (W > MAX_SIDE || H > MAX_SIDE) {
+        log::warn("Label: text of {}x{} pixels is too large to draw: {:.40}", W, H, text_);
+        return;
+    }
     const size_t area = static_cast<size_t>(W) * static_cast<size_t>(H);
     std::vector<uint8_t> fill(area, 0), ring(o > 0 ? area : 0, 0);
 

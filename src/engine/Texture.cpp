@@ -182,7 +182,7 @@ float lengthPx(const std::string& v) {
     else if (unit == "cm") k = 96 / 2.54f;
     else if (unit == "mm") k = 96 / 25.4f;
     const float px = n * k;
-    return std::isfinite(px) && px > 0 ? px : 0;
+    return std::isfinite(px) && px > 0 && px < 1e5f ? px : 0;
 }
 
 // The size an SVG declares, in design units: width and height, completed from the viewBox.
@@ -199,7 +199,7 @@ bool svgSize(const std::string& text, float& w, float& h, bool& explicitSize, si
     std::replace(vb.begin(), vb.end(), ',', ' ');
     std::istringstream in(vb);
     float vx = 0, vy = 0;
-    if (!(in >> vx >> vy >> vw >> vh) || !(vw > 0) || !(vh > 0)) vw = vh = 0;
+    if (!(in >> vx >> vy >> vw >> vh) || !(vw > 0) || !(vh > 0) || vw > 1e5f || vh > 1e5f) vw = vh = 0;
     if (explicitSize) return true;
     if (vw <= 0) return false;
     if (w > 0) h = w * vh / vw;

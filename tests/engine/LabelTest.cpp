@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -204,6 +205,12 @@ TEST_F(LabelTest, InvalidUtf8AndControlCharactersDrawWithoutTrouble) {
         label->removeFromParent();
     }
     EXPECT_EQ(Label::create(std::string("a\0b", 3), 20)->getLines(), std::vector<std::string>{"ab"});
+    // Absurd sizes are refused or clamped, not allocated.
+    auto huge = Label::create(std::string(300, 'W'), 1e9f);
+    huge->setDimensions(std::nanf(""), 1e12f);
+    huge->setLineSpacing(std::nanf(""));
+    scene->addChild(huge);
+    drawFrame();
 }
 
 TEST_F(LabelTest, EmptyLabelHasNoSizeAndDrawsNothing) {
