@@ -346,9 +346,11 @@ void Label::rasterize(SDL_Renderer* renderer) {
     const int o = outline_ ? std::max(1, static_cast<int>(std::lround(outlineWidth_ * s))) : 0;
     const int sdx = shadow_ ? static_cast<int>(std::lround(shadowOffset_.x * s)) : 0;
     const int sdy = shadow_ ? static_cast<int>(std::lround(-shadowOffset_.y * s)) : 0;
-    padL_ = o + std::max(0, -sdx);
+    // Glyphs may overhang their advance (italic f, a final j); keep room so they are not cut.
+    const int overhang = pixelSize_ / 6 + 1;
+    padL_ = overhang + o + std::max(0, -sdx);
     padT_ = o + std::max(0, -sdy);
-    const int padR = o + std::max(0, sdx), padB = o + std::max(0, sdy);
+    const int padR = overhang + o + std::max(0, sdx), padB = o + std::max(0, sdy);
     const int W = boxW_ + padL_ + padR, H = boxH_ + padT_ + padB;
     if (W > MAX_SIDE || H > MAX_SIDE) {
         log::warn("Label: text of {}x{} pixels is too large to draw: {:.40}", W, H, text_);
