@@ -69,25 +69,27 @@ std::u32string normalise(std::string_view utf8) {
     return out;
 }
 
-// Straight-alpha "over" of a coverage mask in one colour onto a premultiplied buffer.
-void paint(std::vector<float>& rgba, const std::vector<uint8_t>& mask, int w, int h, int dx, int dy, Color4B c) {
-    const float cr = c.r / 255.0f, cg = c.g / 255.0f, cb = c.b / 255.0f, ca = c.a / 255.0f;
-    for (int y = 0; y < h; ++y) {
-        const int sy = y - dy;
-        if (sy < 0 || sy >= h) continue;
-        for (int x = 0; x < w; ++x) {
-            const int sx = x - dx;
-            if (sx < 0 || sx >= w) continue;
-            const uint8_t m = mask[static_cast<size_t>(sy * w + sx)];
-            if (!m) continue;
-            const float a = ca * (m / 255.0f);
-            float* p = &rgba[static_cast<size_t>(y * w + x) * 4];
-            p[0] = cr * a + p[0] * (1 - a);
-            p[1] = cg * a + p[1] * (1 - a);
-            p[2] = cb * a + p[2] * (1 - a);
-            p[3] = a + p[3] * (1 - a);
-        }
+// One pixel of the label: shadow, then outline, then fill, each a coverage in its colour laid
+// "over" the one below; returned as straight-alpha ARGB.
+struct Layer {
+    float r, g, b, a;
+    explicit Layer(Color4B c) : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
+};
+
+uint32_t composite(const Layer* layers, const uint8_t* cover, int n) {
+    float pr = 0, pg = 0, pb = 0, pa = 0;  // premultiplied
+    for (int i = 0; i < n; ++i) {
+        if (!cover[i]) continue;
+        const float a = layers[i].a * (static_cast<float>(cover[i]) * (1.0f / 255.0f));
+        pr = layers[i].r * a + pr * (1 - a);
+        pg = layers[i].g * a + pg * (1 - a);
+        pb = layers[i].b * a + pb * (1 - a);
+        pa = a + pa * (1 - a);
     }
+    if (pa <= 0) return 0;
+    auto byte = [](float v) { return static_cast<uint32_t>(std::min(v, 1.0f) * 255.0f + 0.5f); };
+    const float k = 1.0f / pa;
+    return byte(pa) << 24 | byte(pr * k) << 16 | byte(pg * k) << 8 | byte(pb * k);
 }
 
 // Adds a rendered run's coverage (its alpha) into a mask, clipped to the mask.
@@ -400,32 +402,35 @@ void Label::rasterize(SDL_Renderer* renderer) {
         top += lineHeight_ + spacing;
     }
 
-    std::vector<float> px(area * 4, 0.0f);
-    if (shadow_) {
-        std::vector<uint8_t> shape = fill;
-        for (size_t i = 0; i < ring.size(); ++i) shape[i] = std::max(shape[i], ring[i]);
-        paint(px, shape, W, H, sdx, sdy, shadowColor_);
-    }
-    if (o > 0) paint(px, ring, W, H, 0, 0, outlineColor_);
-    paint(px, fill, W, H, 0, 0, textColor_);
-
     SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surf) {
         log::error("Label: cannot make a {}x{} surface: {}", W, H, SDL_GetError());
         return;
     }
+    Layer layers[3] = {Layer(shadowColor_), Layer(outlineColor_), Layer(textColor_)};
     SDL_LockSurface(surf);
     for (int y = 0; y < H; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surf->pixels) +
                                                 static_cast<ptrdiff_t>(y) * surf->pitch);
+        const size_t at = static_cast<size_t>(y) * static_cast<size_t>(W);
+        if (!shadow_ && o == 0) {  // the common plain label: coverage times the fill's alpha
+            const uint32_t rgb = uint32_t{textColor_.r} << 16 | uint32_t{textColor_.g} << 8 | textColor_.b;
+            for (int x = 0; x < W; ++x) {
+                const uint32_t a = (fill[at + static_cast<size_t>(x)] * uint32_t{textColor_.a} + 127) / 255;
+                row[x] = a ? (a << 24 | rgb) : 0;
+            }
+            continue;
+        }
+        const int sy = y - sdy;
         for (int x = 0; x < W; ++x) {
-            const float* p = &px[(static_cast<size_t>(y) * static_cast<size_t>(W) + static_cast<size_t>(x)) * 4];
-            const float a = p[3];
-            auto ch = [&](float v) {
-                return static_cast<uint32_t>(std::lround(std::clamp(a > 0 ? v / a : 0.0f, 0.0f, 1.0f) * 255));
-            };
-            row[x] = (static_cast<uint32_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255)) << 24) | (ch(p[0]) << 16) |
-                     (ch(p[1]) << 8) | ch(p[2]);
+            uint8_t cover[3] = {0, 0, fill[at + static_cast<size_t>(x)]};
+            if (o > 0) cover[1] = ring[at + static_cast<size_t>(x)];
+            const int sx = x - sdx;
+            if (shadow_ && sx >= 0 && sx < W && sy >= 0 && sy < H) {
+                const size_t si = static_cast<size_t>(sy) * static_cast<size_t>(W) + static_cast<size_t>(sx);
+                cover[0] = std::max(fill[si], o > 0 ? ring[si] : uint8_t{0});
+            }
+            row[x] = (cover[0] | cover[1] | cover[2]) ? composite(layers, cover, 3) : 0;
         }
     }
     SDL_UnlockSurface(surf);
