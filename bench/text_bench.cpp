@@ -6,7 +6,6 @@
 
 #include "engine/Director.h"
 #include "engine/Label.h"
-#include "engine/LayerColor.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 
@@ -31,17 +30,15 @@ struct Stage {
         eng::Director::reset();
         renderer.reset();
     }
-    void frame() {
-        eng::Director::getInstance().draw(*renderer);
-        renderer->present();
-    }
+    // Draws the scene without clearing the screen, so the figures are the labels' own cost.
+    void drawLabels() { scene->visit(*renderer, eng::DrawState{}); }
 };
 
 const char* const PARAGRAPH =
     "欢迎来到德州扑克，祝您好运！Welcome to the table: blinds 50/100, buy-in 1.5万 to 10万. "
     "游客登录后可以随时绑定账号 ♠♥♣♦ ALLIN when you are ready.";
 
-// A chip count that changes every frame: layout plus a new raster each time.
+// A chip count that changes every frame: layout plus a new raster each time (outlined).
 void BM_LabelNewText(benchmark::State& state) {
     Stage st;
     auto label = eng::Label::create("底池 0", 28);
@@ -51,7 +48,7 @@ void BM_LabelNewText(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         label->setString("底池 " + std::to_string(++n) + " ALLIN");
-        st.frame();
+        st.drawLabels();
     }
 }
 BENCHMARK(BM_LabelNewText)->Unit(benchmark::kMicrosecond);
@@ -70,19 +67,18 @@ void BM_LabelWrapLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_LabelWrapLayout)->Unit(benchmark::kMicrosecond);
 
-// A frame of 100 unchanged labels: cached rasters only.
-void BM_CachedLabelsFrame(benchmark::State& state) {
+// Drawing 100 unchanged labels: cached rasters only.
+void BM_CachedLabelsDraw(benchmark::State& state) {
     Stage st;
-    st.scene->addChild(eng::LayerColor::create({20, 90, 60, 255}, {1136, 640}));
     for (int i = 0; i < 100; ++i) {
         auto l = eng::Label::create("玩家" + std::to_string(i) + " 1.5万", 20);
         l->setPosition(static_cast<float>(20 + (i % 10) * 110), static_cast<float>(20 + (i / 10) * 60));
         st.scene->addChild(l);
     }
-    st.frame();
-    for (auto _ : state) st.frame();
+    st.drawLabels();
+    for (auto _ : state) st.drawLabels();
 }
-BENCHMARK(BM_CachedLabelsFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CachedLabelsDraw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
