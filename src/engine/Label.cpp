@@ -290,12 +290,12 @@ void Label::relayout(float scale) {
                     fitTrim = te;
                     fitW = w;
                     sb = se;
-                } else if (ls < sb) {
+                } else if (fitTrim > ls) {
                     emit(ls, fitTrim, fitW);
                     ls = fitTrim = sb;
                     fitW = 0;
                 } else {
-                    size_t k = sb;
+                    size_t k = ls;
                     for (;;) {
                         size_t m = k + 1;
                         int wm = measure(k, m);
@@ -339,7 +339,6 @@ void Label::rasterize(SDL_Renderer* renderer) {
     rasterDirty_ = false;
     texture_.reset();
     rasterRenderer_ = renderer;
-    rasterScale_ = layoutScale_;
     if (lines_.empty() || boxW_ <= 0 || boxH_ <= 0 || !renderer) return;
     auto& cache = FontCache::getInstance();
     const auto& chain = cache.chain(family_);

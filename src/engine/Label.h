@@ -97,7 +97,6 @@ private:
     // The raster and what it was made for.
     TexturePtr texture_;
     bool rasterDirty_ = true;
-    float rasterScale_ = 0;
     SDL_Renderer* rasterRenderer_ = nullptr;
     int padL_ = 0, padT_ = 0;
     int rasterizeCount_ = 0;
