@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "boot/BootScene.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
-#include "engine/LayerColor.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Texture.h"
@@ -110,8 +110,6 @@ int main(int argc, char** argv) {
     eng::Application app;
     if (!app.init(opt.app)) return 1;
 
-    auto scene = eng::Scene::create();
-    scene->addChild(eng::LayerColor::create({20, 90, 60, 255}, {1136, 640}));
-    director.runWithScene(scene);
+    director.runWithScene(felt::createBootScene());
     return app.run();
 }
