@@ -1,0 +1,38 @@
+#pragma once
+// Global helpers every screen uses: number and money texts, cutting a nickname to a display width,
+// and the search of a loaded layout tree.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace eng {
+class Node;
+}
+
+namespace felt {
+
+// The number's text cut after `digits` decimals (never rounded); a whole number gets "." and
+// `digits` zeros, shorter decimals are not padded. Numbers are written whole without a point and
+// otherwise with up to 14 significant digits, never in exponent form.
+std::string floatFormat(double number, int digits);
+
+// The decimal digits of a positive number; 0 and negative numbers give the empty text.
+std::string int64ToString(int64_t n);
+
+// An amount as the player sees it: below 10000 the plain number; then in 万 with one decimal (two
+// from 1000万 on); from 100000000 in 亿 with two decimals. Decimals are cut, with integer
+// arithmetic, so no amount is ever shown larger than it is.
+std::string getMoneyString(int64_t amount);
+
+// The longest leading part of text within `width`, a multi-byte character counting 2 and any
+// other 1. Bytes that cannot start a character are dropped; a multi-byte character is never split.
+std::string cutStringUTF8(std::string_view text, int width);
+
+// Depth first, the root first: the first node named `name` under root (root included).
+eng::Node* getNode(eng::Node* root, std::string_view name);
+// The widget search of a loaded layout by name.
+eng::Node* getWidget(eng::Node* root, std::string_view name);
+// The same walk as getNode comparing tags.
+eng::Node* seekNodeByTag(eng::Node* root, int tag);
+
+}  // namespace felt
