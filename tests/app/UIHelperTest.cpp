@@ -7,6 +7,7 @@
 #include "app/common/GlobalFunctions.h"
 #include "app/fw/common/UIHelper.h"
 #include "engine/EngineFixture.h"
+#include "engine/Guard.h"
 #include "engine/Node.h"
 
 namespace felt {
@@ -133,6 +134,8 @@ TEST_F(ParseCSDTest, BindsByPrefixAndStopsAtEmbeddedLayouts) {
     EXPECT_FALSE(view.has("name")) << "inside FileNode_player1";
     EXPECT_FALSE(view.has("login"));
     EXPECT_FALSE(view.has("root"));
+    EXPECT_EQ(&view.require("join"), join.get());
+    EXPECT_THROW(view.require("face"), eng::Error);
     EXPECT_EQ(view.keys(), (std::vector<std::string>{"bg_1", "box", "card", "join", "title"}));
     ASSERT_TRUE(view.parseTable().has_value());
     EXPECT_EQ(view.parseTable()->size(), 5u);
