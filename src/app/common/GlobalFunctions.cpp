@@ -1,8 +1,8 @@
 #include "app/common/GlobalFunctions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 #include "app/common/QmConstant.h"
 #include "app/games/dz/common/DZCommonWords.h"
