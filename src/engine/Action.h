@@ -19,6 +19,9 @@ public:
     virtual void step(float dt) = 0;
     // t: progress 0..1 (already eased).
     virtual void update(float /*t*/) {}
+    // A fresh copy to run on another node (compound actions copy their children); null for an
+    // action that cannot be copied.
+    virtual std::shared_ptr<Action> clone() const { return nullptr; }
 
     Node* getTarget() const { return target_; }
     int getTag() const { return tag_; }

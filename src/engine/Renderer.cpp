@@ -172,6 +172,24 @@ void Renderer::fillTriangles(const std::vector<Vec2>& pts, const AffineTransform
     SDL_RenderGeometry(renderer_, nullptr, vs.data(), static_cast<int>(vs.size() / 3 * 3), nullptr, 0);
 }
 
+void Renderer::drawTexturedTriangles(SDL_Texture* tex, const std::vector<Vec2>& pts, const std::vector<Vec2>& uvs,
+                                     const AffineTransform& world, Color4B mod) {
+    if (!tex || mod.a == 0 || pts.size() < 3 || uvs.size() < pts.size()) return;
+    const AffineTransform m = toPixels() * world;
+    const SDL_Color c{mod.r, mod.g, mod.b, mod.a};
+    // The vertex colour carries the modulation; a texture mod left by an earlier draw must not add to it.
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    std::vector<SDL_Vertex> vs;
+    vs.reserve(pts.size());
+    for (size_t i = 0; i < pts.size(); ++i) {
+        Vec2 q = m.apply(pts[i]);
+        vs.push_back(SDL_Vertex{{q.x, q.y}, c, {uvs[i].x, uvs[i].y}});
+    }
+    ++drawCalls_;
+    SDL_RenderGeometry(renderer_, tex, vs.data(), static_cast<int>(vs.size() / 3 * 3), nullptr, 0);
+}
+
 void Renderer::pushClip(const Rect& local, const AffineTransform& world) {
     const AffineTransform m = toPixels() * world;
     Vec2 p0 = m.apply(local.origin), p1 = m.apply({local.maxX(), local.maxY()});

@@ -50,6 +50,9 @@ public:
     void fillRect(const Rect& dst, const AffineTransform& world, Color4B color);
     // Triangles in node space (3 points each) filled with one colour.
     void fillTriangles(const std::vector<Vec2>& pts, const AffineTransform& world, Color4B color);
+    // Textured triangles in node space (3 points each), uv 0..1 with v = 0 the image's top row.
+    void drawTexturedTriangles(SDL_Texture* tex, const std::vector<Vec2>& pts, const std::vector<Vec2>& uvs,
+                               const AffineTransform& world, Color4B modulate);
 
     // Clip to a node-space rectangle (axis-aligned after the transform); nests by intersection.
     void pushClip(const Rect& local, const AffineTransform& world);
