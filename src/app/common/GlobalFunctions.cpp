@@ -7,6 +7,8 @@
 #include "app/common/QmConstant.h"
 #include "app/games/dz/common/DZCommonWords.h"
 #include "app/fw/common/UIHelper.h"
+#include "engine/Actions.h"
+#include "engine/Node.h"
 
 namespace felt {
 
@@ -94,6 +96,22 @@ std::string cutStringUTF8(std::string_view text, int width) {
         i = end;
     }
     return out;
+}
+
+void runPopupEnterAction(eng::Node* node) {
+    if (!node) return;
+    node->setScale(0);
+    node->runAction(eng::Sequence::create(eng::ScaleTo::create(0.1f, 0.8f), eng::ScaleTo::create(0.1f, 1.0f)));
+}
+
+void runPopupExitAction(eng::Node* node, std::function<void()> done) {
+    if (!node) return;
+    node->runAction(eng::Sequence::create(eng::ScaleTo::create(0.1f, 0.8f), eng::ScaleTo::create(0.1f, 0.1f),
+                                          eng::ScaleTo::create(0.1f, 0.0f), eng::DelayTime::create(0.1f),
+                                          eng::CallFuncN::create([done = std::move(done)](eng::Node* n) {
+                                              n->removeFromParent();
+                                              if (done) done();
+                                          })));
 }
 
 eng::Node* getNode(eng::Node* root, std::string_view name) { return UIHelper::seekNodeByName(root, name); }

@@ -1,7 +1,8 @@
 #pragma once
 // Global helpers every screen uses: number and money texts, cutting a nickname to a display width,
-// and the search of a loaded layout tree.
+// the popup animations and the search of a loaded layout tree.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,12 @@ std::string getMoneyString(int64_t amount);
 // The longest leading part of text within `width`, a multi-byte character counting 2 and any
 // other 1. Bytes that cannot start a character are dropped; a multi-byte character is never split.
 std::string cutStringUTF8(std::string_view text, int width);
+
+// Every popup's panel opens by scaling from 0 to 0.8 and then 1, 0.1 s each.
+void runPopupEnterAction(eng::Node* node);
+// Closes by scaling to 0.8, 0.1 and 0 (0.1 s each), waits 0.1 s, removes the node from its parent,
+// then calls done: 0.4 s in all.
+void runPopupExitAction(eng::Node* node, std::function<void()> done = {});
 
 // Depth first, the root first: the first node named `name` under root (root included).
 eng::Node* getNode(eng::Node* root, std::string_view name);
