@@ -9,6 +9,7 @@
 #include "engine/EngineFixture.h"
 #include "engine/Guard.h"
 #include "engine/Node.h"
+#include "engine/ui/Widget.h"
 
 namespace felt {
 namespace {
@@ -50,14 +51,23 @@ TEST_F(LayoutTreeTest, GetNodeIsDepthFirstRootFirst) {
     EXPECT_EQ(getNode(root.get(), "b"), b.get());
     EXPECT_EQ(getNode(root.get(), "missing"), nullptr);
     EXPECT_EQ(getNode(nullptr, "root"), nullptr);
-    EXPECT_EQ(getWidget(root.get(), "target"), deep.get());
+    EXPECT_EQ(getWidget(root.get(), "target"), nullptr) << "no widget of that name";
 }
 
 TEST_F(LayoutTreeTest, SeekByTagWalksTheSameWay) {
     EXPECT_EQ(seekNodeByTag(root.get(), 1), root.get());
     EXPECT_EQ(seekNodeByTag(root.get(), 7), deep.get());
-    EXPECT_EQ(UIHelper::seekWidgetByTag(root.get(), 4), b.get());
     EXPECT_EQ(seekNodeByTag(root.get(), 99), nullptr);
+}
+
+TEST_F(LayoutTreeTest, WidgetSearchMatchesWidgetsOnlyButLooksUnderPlainNodes) {
+    auto widget = eng::ui::Widget::create();
+    widget->setName("target");
+    widget->setTag(7);
+    b->addChild(widget);  // b is a plain node
+    EXPECT_EQ(getWidget(root.get(), "target"), widget.get());
+    EXPECT_EQ(UIHelper::seekWidgetByTag(root.get(), 7), widget.get());
+    EXPECT_EQ(getNode(root.get(), "target"), deep.get());
 }
 
 struct KeyCase {

@@ -37,7 +37,7 @@ void runPopupExitAction(eng::Node* node, std::function<void()> done = {});
 
 // Depth first, the root first: the first node named `name` under root (root included).
 eng::Node* getNode(eng::Node* root, std::string_view name);
-// The widget search of a loaded layout by name.
+// The same walk, matching widgets (eng::ui::Widget) only.
 eng::Node* getWidget(eng::Node* root, std::string_view name);
 // The same walk as getNode comparing tags.
 eng::Node* seekNodeByTag(eng::Node* root, int tag);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Node.h"
+#include "engine/ui/Widget.h"
 
 namespace felt {
 
@@ -27,10 +28,19 @@ eng::Node* UIHelper::seekNodeByTag(eng::Node* root, int tag) {
     return depthFirst(root, [tag](const eng::Node& n) { return n.getTag() == tag; });
 }
 
-// Every node of a layout is a widget in our engine, so the widget searches walk the same tree.
-eng::Node* UIHelper::seekWidgetByName(eng::Node* root, std::string_view name) { return seekNodeByName(root, name); }
+// Only widgets match, but the walk goes through every node: a layout may hold widgets under plain
+// nodes and sprites.
+eng::Node* UIHelper::seekWidgetByName(eng::Node* root, std::string_view name) {
+    return depthFirst(root, [name](const eng::Node& n) {
+        return n.getName() == name && dynamic_cast<const eng::ui::Widget*>(&n) != nullptr;
+    });
+}
 
-eng::Node* UIHelper::seekWidgetByTag(eng::Node* root, int tag) { return seekNodeByTag(root, tag); }
+eng::Node* UIHelper::seekWidgetByTag(eng::Node* root, int tag) {
+    return depthFirst(root, [tag](const eng::Node& n) {
+        return n.getTag() == tag && dynamic_cast<const eng::ui::Widget*>(&n) != nullptr;
+    });
+}
 
 std::string_view UIHelper::bindingKey(std::string_view nodeName) {
     bool prefixed = false;

@@ -24,6 +24,7 @@ public:
     // Depth first, root first; the first node of that name or tag, root included.
     static eng::Node* seekNodeByName(eng::Node* root, std::string_view name);
     static eng::Node* seekNodeByTag(eng::Node* root, int tag);
+    // The same walk, matching widgets only.
     static eng::Node* seekWidgetByName(eng::Node* root, std::string_view name);
     static eng::Node* seekWidgetByTag(eng::Node* root, int tag);
 
