@@ -78,7 +78,7 @@ void Application::syncFrameSize() {
     d.setFrameSize(renderer_->pixelWidth(), renderer_->pixelHeight());
     renderer_->setViewport(d.getViewport());
     // Images are rasterised for the new scale on their next draw.
-    TextureCache::getInstance().setRenderer(renderer_->sdl(), d.getViewport().scale);
+    TextureCache::getInstance().setRenderer(renderer_->sdl(), renderer_->pixelScale());
 }
 
 void Application::handleEvent(const SDL_Event& e) {

@@ -8,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Texture.h"
 
 namespace eng {
 
@@ -45,6 +46,7 @@ std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window, bool vsy
 }
 
 Renderer::~Renderer() {
+    TextureCache::getInstance().rendererDestroyed(renderer_);  // SDL frees its textures with it
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -64,6 +66,7 @@ int Renderer::pixelHeight() const {
 void Renderer::resizeHeadless(int width, int height) {
     if (!surface_) return;
     // Textures belong to the renderer; callers re-create theirs (the texture cache listens for this).
+    TextureCache::getInstance().rendererDestroyed(renderer_);
     SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(surface_);
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);

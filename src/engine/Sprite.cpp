@@ -17,7 +17,7 @@ void Sprite::setTexture(const std::string& imageName) {
     auto& cache = TextureCache::getInstance();
     texture_ = cache.get(imageName);
     requestRedraw();
-    textureScale_ = cache.pixelScale();
+    cacheGeneration_ = cache.generation();
     if (texture_) setContentSize(texture_->size());
 }
 
@@ -30,8 +30,8 @@ void Sprite::setTexture(TexturePtr tex) {
 
 void Sprite::draw(Renderer& r, const DrawState& st) {
     auto& cache = TextureCache::getInstance();
-    // After a resize the cache holds textures for the new scale: fetch the crisp one.
-    if (!textureName_.empty() && textureScale_ != cache.pixelScale()) {
+    // After a resize (or a new renderer) the cache holds textures for the new scale: fetch the crisp one.
+    if (!textureName_.empty() && cacheGeneration_ != cache.generation()) {
         Size keep = getContentSize();
         setTexture(textureName_);
         setContentSize(keep);

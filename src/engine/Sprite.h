@@ -30,7 +30,7 @@ public:
 private:
     TexturePtr texture_;
     std::string textureName_;
-    float textureScale_ = 0;  // the cache scale the texture was made at
+    uint64_t cacheGeneration_ = 0;  // of the texture cache when the texture was fetched
     bool flipX_ = false, flipY_ = false;
 };
 using SpritePtr = std::shared_ptr<Sprite>;

@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
-#include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,11 +17,31 @@ namespace eng {
 
 namespace fs = std::filesystem;
 
-Texture::Texture(SDL_Texture* tex, int pixelWidth, int pixelHeight, Size size)
-    : tex_(tex), pw_(pixelWidth), ph_(pixelHeight), size_(size) {}
+namespace {
+
+// One flag per live renderer; textures hold it to learn that SDL has already freed them.
+std::unordered_map<SDL_Renderer*, std::shared_ptr<bool>>& rendererFlags() {
+    static auto* m = new std::unordered_map<SDL_Renderer*, std::shared_ptr<bool>>();
+    return *m;
+}
+
+std::shared_ptr<bool> flagOf(SDL_Renderer* r) {
+    if (!r) return nullptr;
+    auto& slot = rendererFlags()[r];
+    if (!slot) slot = std::make_shared<bool>(true);
+    return slot;
+}
+
+// Beyond this a texture is refused by most GPUs and costs too much memory anyway.
+constexpr int MAX_TEXTURE_SIDE = 8192;
+
+}  // namespace
+
+Texture::Texture(SDL_Texture* tex, int pixelWidth, int pixelHeight, Size size, SDL_Renderer* owner)
+    : tex_(tex), pw_(pixelWidth), ph_(pixelHeight), size_(size), owner_(flagOf(owner)) {}
 
 Texture::~Texture() {
-    if (tex_) SDL_DestroyTexture(tex_);
+    if (tex_ && alive()) SDL_DestroyTexture(tex_);
 }
 
 TextureCache& TextureCache::getInstance() {
@@ -28,9 +50,23 @@ TextureCache& TextureCache::getInstance() {
 }
 
 void TextureCache::setRenderer(SDL_Renderer* r, float pixelScale) {
+    pixelScale = pixelScale > 0 ? pixelScale : 1;
     if (r != renderer_ || std::fabs(pixelScale - scale_) > 1e-3f) clear();
     renderer_ = r;
-    scale_ = pixelScale > 0 ? pixelScale : 1;
+    scale_ = pixelScale;
+}
+
+void TextureCache::rendererDestroyed(SDL_Renderer* r) {
+    if (!r) return;
+    auto& flags = rendererFlags();
+    if (auto it = flags.find(r); it != flags.end()) {
+        *it->second = false;
+        flags.erase(it);  // a later renderer at the same address gets a fresh flag
+    }
+    if (r == renderer_) {
+        clear();
+        renderer_ = nullptr;
+    }
 }
 
 void TextureCache::addSearchPath(const std::string& dir) {
@@ -43,7 +79,8 @@ void TextureCache::clearSearchPaths() { paths_.clear(); }
 
 std::string TextureCache::resolve(const std::string& name) const {
     std::error_code ec;
-    if (!name.empty() && name[0] == '/') return fs::exists(name, ec) ? name : std::string();
+    if (name.empty()) return {};
+    if (name[0] == '/') return fs::is_regular_file(name, ec) ? name : std::string();
     for (auto& dir : paths_) {
         fs::path p = fs::path(dir) / name;
         if (fs::is_regular_file(p, ec)) return p.string();
@@ -54,9 +91,11 @@ std::string TextureCache::resolve(const std::string& name) const {
 TexturePtr TextureCache::get(const std::string& name) {
     if (name.empty()) return nullptr;
     if (auto it = cache_.find(name); it != cache_.end()) return it->second;
-    TexturePtr t = load(name);
+    if (!renderer_) return nullptr;  // not an error of the image: try again once there is a renderer
+    std::string why;
+    TexturePtr t = load(name, why);
     if (t) cache_[name] = t;
-    else if (reported_.insert(name).second) log::warn("TextureCache: image not found or unreadable: {}", name);
+    else if (reported_.insert(name).second) log::warn("TextureCache: {}: {}", name, why);
     return t;
 }
 
@@ -66,70 +105,175 @@ TexturePtr TextureCache::fromSurface(SDL_Surface* s, Size size) {
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    return std::make_shared<Texture>(tex, s->w, s->h, size);
+    return std::make_shared<Texture>(tex, s->w, s->h, size, renderer_);
 }
 
 namespace {
-// The width and height an SVG declares (attributes or viewBox), in design units.
-bool svgSize(const std::string& text, float& w, float& h) {
-    auto attr = [&](const char* key, float& out) {
-        auto svg = text.find("<svg");
-        if (svg == std::string::npos) return false;
-        auto end = text.find('>', svg);
-        std::string head = text.substr(svg, end - svg);
-        auto k = head.find(std::string(" ") + key + "=\"");
-        if (k == std::string::npos) return false;
-        out = std::strtof(head.c_str() + k + std::strlen(key) + 3, nullptr);
-        return out > 0;
-    };
-    if (attr("width", w) && attr("height", h)) return true;
-    auto vb = text.find("viewBox=\"");
-    if (vb == std::string::npos) return false;
-    std::istringstream in(text.substr(vb + 9));
-    float x = 0, y = 0;
-    in >> x >> y >> w >> h;
-    return w > 0 && h > 0;
+
+bool endsWithNoCase(const std::string& s, std::string_view suffix) {
+    if (s.size() < suffix.size()) return false;
+    return std::equal(suffix.begin(), suffix.end(), s.end() - static_cast<ptrdiff_t>(suffix.size()),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
+
+// The name without its extension (a dot in a directory name is not an extension).
+std::string stemOf(const std::string& name) {
+    const auto slash = name.find_last_of('/');
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name;
+    return name.substr(0, dot);
+}
+
+// The opening tag of the root <svg> element, comments and the prolog skipped; `end` is where
+// more attributes could go.
+std::string rootTag(const std::string& text, size_t& end) {
+    size_t i = 0;
+    while ((i = text.find('<', i)) != std::string::npos) {
+        if (text.compare(i, 4, "<!--") == 0) {
+            i = text.find("-->", i);
+            if (i == std::string::npos) return {};
+            continue;
+        }
+        if (text.compare(i, 4, "<svg") == 0 && i + 4 < text.size() &&
+            (std::isspace(static_cast<unsigned char>(text[i + 4])) || text[i + 4] == '>' || text[i + 4] == '/')) {
+            end = text.find('>', i);
+            if (end == std::string::npos) return {};
+            if (text[end - 1] == '/') --end;
+            return text.substr(i, end - i);
+        }
+        ++i;
+    }
+    return {};
+}
+
+// An attribute's value in a tag, either quote style; empty when absent.
+std::string attribute(const std::string& tag, std::string_view key) {
+    size_t i = 0;
+    while ((i = tag.find(key, i)) != std::string::npos) {
+        const bool startsName = i > 0 && std::isspace(static_cast<unsigned char>(tag[i - 1]));
+        size_t j = i + key.size();
+        while (j < tag.size() && std::isspace(static_cast<unsigned char>(tag[j]))) ++j;
+        if (startsName && j < tag.size() && tag[j] == '=') {
+            ++j;
+            while (j < tag.size() && std::isspace(static_cast<unsigned char>(tag[j]))) ++j;
+            if (j < tag.size() && (tag[j] == '"' || tag[j] == '\'')) {
+                const auto close = tag.find(tag[j], j + 1);
+                if (close != std::string::npos) return tag.substr(j + 1, close - j - 1);
+            }
+        }
+        i += key.size();
+    }
+    return {};
+}
+
+// A length in px (the SVG user unit, our design unit); 0 for relative units or garbage.
+float lengthPx(const std::string& v) {
+    if (v.empty()) return 0;
+    char* end = nullptr;
+    float n = std::strtof(v.c_str(), &end);
+    std::string unit(end);
+    unit.erase(std::remove_if(unit.begin(), unit.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
+               unit.end());
+    float k = 0;
+    if (unit.empty() || unit == "px") k = 1;
+    else if (unit == "pt") k = 96.0f / 72.0f;
+    else if (unit == "pc") k = 16;
+    else if (unit == "in") k = 96;
+    else if (unit == "cm") k = 96 / 2.54f;
+    else if (unit == "mm") k = 96 / 25.4f;
+    const float px = n * k;
+    return std::isfinite(px) && px > 0 && px < 1e5f ? px : 0;
+}
+
+// The size an SVG declares, in design units: width and height, completed from the viewBox.
+// `explicitSize` tells whether both were given as absolute lengths; `tagEnd` is where the root
+// tag's attributes end.
+bool svgSize(const std::string& text, float& w, float& h, bool& explicitSize, size_t& tagEnd) {
+    const std::string tag = rootTag(text, tagEnd);
+    if (tag.empty()) return false;
+    w = lengthPx(attribute(tag, "width"));
+    h = lengthPx(attribute(tag, "height"));
+    explicitSize = w > 0 && h > 0;
+    float vw = 0, vh = 0;
+    std::string vb = attribute(tag, "viewBox");
+    std::replace(vb.begin(), vb.end(), ',', ' ');
+    std::istringstream in(vb);
+    float vx = 0, vy = 0;
+    if (!(in >> vx >> vy >> vw >> vh) || !(vw > 0) || !(vh > 0) || vw > 1e5f || vh > 1e5f) vw = vh = 0;
+    if (explicitSize) return true;
+    if (vw <= 0) return false;
+    if (w > 0) h = w * vh / vw;
+    else if (h > 0) w = h * vw / vh;
+    else w = vw, h = vh;
+    return true;
+}
+
 }  // namespace
 
-TexturePtr TextureCache::load(const std::string& name) {
-    if (!renderer_) return nullptr;
+TexturePtr TextureCache::load(const std::string& name, std::string& why) {
     std::string path = resolve(name);
-    std::string svgPath;
-    if (path.empty() || path.ends_with(".svg")) {
-        std::string stem = name.substr(0, name.rfind('.'));
-        svgPath = path.ends_with(".svg") ? path : resolve(stem + ".svg");
-        if (svgPath.empty()) return nullptr;
+    if (path.empty()) {
+        path = resolve(stemOf(name) + ".svg");
+        if (path.empty()) {
+            why = "no such image (nor an .svg of the same name)";
+            return nullptr;
+        }
     }
-    if (!svgPath.empty()) {
-        std::ifstream in(svgPath, std::ios::binary);
+    if (endsWithNoCase(path, ".svg")) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in.is_open()) {
+            why = "cannot read " + path;
+            return nullptr;
+        }
         std::stringstream buf;
         buf << in.rdbuf();
         std::string text = buf.str();
         float w = 0, h = 0;
-        if (!svgSize(text, w, h)) {
-            log::warn("TextureCache: {} declares no size", svgPath);
+        bool explicitSize = false;
+        size_t tagEnd = 0;
+        if (!svgSize(text, w, h, explicitSize, tagEnd)) {
+            why = path + " is an SVG without a size: give the <svg> element width and height or a viewBox";
             return nullptr;
         }
-        const int pw = std::max(1, static_cast<int>(std::lround(w * scale_)));
-        const int ph = std::max(1, static_cast<int>(std::lround(h * scale_)));
+        // The rasteriser reads a missing height as the viewBox's, not as the width's aspect:
+        // spell out the size we mean (later attributes win).
+        if (!explicitSize) text.insert(tagEnd, " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\"");
+        int pw = std::max(1, static_cast<int>(std::lround(w * scale_)));
+        int ph = std::max(1, static_cast<int>(std::lround(h * scale_)));
+        if (pw > MAX_TEXTURE_SIDE || ph > MAX_TEXTURE_SIDE) {
+            const float k = static_cast<float>(MAX_TEXTURE_SIDE) / static_cast<float>(std::max(pw, ph));
+            log::warn("TextureCache: {} at {}x{} pixels is too large; rasterised smaller", name, pw, ph);
+            pw = std::max(1, static_cast<int>(static_cast<float>(pw) * k));
+            ph = std::max(1, static_cast<int>(static_cast<float>(ph) * k));
+        }
         SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-        SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, pw, ph);
-        SDL_RWclose(rw);
-        if (!s) return nullptr;
+        SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, pw, ph) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        if (!s) {
+            why = "cannot rasterise " + path + ": " + IMG_GetError();
+            return nullptr;
+        }
         TexturePtr t = fromSurface(s, {w, h});
         SDL_FreeSurface(s);
+        if (!t) why = std::string("cannot make a texture: ") + SDL_GetError();
         return t;
     }
     SDL_Surface* s = IMG_Load(path.c_str());
-    if (!s) return nullptr;
+    if (!s) {
+        why = "cannot decode " + path + ": " + IMG_GetError();
+        return nullptr;
+    }
     TexturePtr t = fromSurface(s, {static_cast<float>(s->w), static_cast<float>(s->h)});
     SDL_FreeSurface(s);
+    if (!t) why = std::string("cannot make a texture: ") + SDL_GetError();
     return t;
 }
 
 void TextureCache::remove(const std::string& name) { cache_.erase(name); }
 
-void TextureCache::clear() { cache_.clear(); }
+void TextureCache::clear() {
+    cache_.clear();
+    ++generation_;
+}
 
 }  // namespace eng

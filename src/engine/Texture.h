@@ -18,12 +18,17 @@ namespace eng {
 
 class Texture {
 public:
-    Texture(SDL_Texture* tex, int pixelWidth, int pixelHeight, Size size);
+    // `owner` is the renderer the texture was made with. SDL frees a renderer's textures with it;
+    // once TextureCache::rendererDestroyed names that renderer, this texture drops its handle
+    // instead of freeing it twice. Without an owner the texture assumes it outlives nothing.
+    Texture(SDL_Texture* tex, int pixelWidth, int pixelHeight, Size size, SDL_Renderer* owner = nullptr);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    SDL_Texture* sdl() const { return tex_; }
+    // Null once the owning renderer is gone (drawing null draws nothing).
+    SDL_Texture* sdl() const { return alive() ? tex_ : nullptr; }
+    bool alive() const { return !owner_ || *owner_; }
     int pixelWidth() const { return pw_; }
     int pixelHeight() const { return ph_; }
     // Size in design units (an SVG's declared size, a PNG's pixel size).
@@ -33,6 +38,7 @@ private:
     SDL_Texture* tex_;
     int pw_, ph_;
     Size size_;
+    std::shared_ptr<bool> owner_;  // false once the renderer is destroyed
 };
 using TexturePtr = std::shared_ptr<Texture>;
 
@@ -40,8 +46,11 @@ class TextureCache {
 public:
     static TextureCache& getInstance();
 
-    // The renderer textures are made for, and the pixels per design unit to rasterise at.
+    // The renderer textures are made for, and the pixels per design unit to rasterise at. A new
+    // renderer or scale empties the cache, so SVG is rasterised again at the new scale.
     void setRenderer(SDL_Renderer* r, float pixelScale);
+    // Call before destroying a renderer: its textures become empty and the cache forgets it.
+    void rendererDestroyed(SDL_Renderer* r);
     SDL_Renderer* renderer() const { return renderer_; }
     float pixelScale() const { return scale_; }
 
@@ -50,6 +59,8 @@ public:
     // Full path of a resource under the search paths, or empty.
     std::string resolve(const std::string& name) const;
 
+    // A name resolves to its file under the search paths; a missing file falls back to the .svg
+    // of the same stem. PNG and JPEG load as they are; SVG is rasterised at pixelScale().
     // Null when the image is missing or unreadable (logged once per name); drawing null draws nothing.
     TexturePtr get(const std::string& name);
     // Makes a texture from a surface (the caller keeps the surface); size is in design units.
@@ -58,16 +69,20 @@ public:
     // Drops every cached texture (a new renderer or a new scale); holders keep theirs alive.
     void clear();
     size_t size() const { return cache_.size(); }
+    // Changes whenever the cache is emptied: holders of a texture by name fetch it again.
+    uint64_t generation() const { return generation_; }
 
 private:
     TextureCache() = default;
     SDL_Renderer* renderer_ = nullptr;
     float scale_ = 1;
+    uint64_t generation_ = 0;
     std::vector<std::string> paths_;
     std::unordered_map<std::string, TexturePtr> cache_;
     std::unordered_set<std::string> reported_;
 
-    TexturePtr load(const std::string& name);
+    // Null with the reason in `why` when the image cannot be made.
+    TexturePtr load(const std::string& name, std::string& why);
 };
 
 }  // namespace eng

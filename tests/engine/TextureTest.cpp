@@ -1,0 +1,160 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "HeadlessFixture.h"
+#include "engine/LayerColor.h"
+#include "engine/Sprite.h"
+
+namespace eng::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Test images written at run time (raster formats) next to copies of the hand-written SVGs.
+class TextureTest : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        dir = fs::temp_directory_path() / ("felt_textures_" + std::to_string(getpid()));
+        fs::create_directories(dir / "dir.v2");
+        writeImage(dir / "both.png", 7, 5, {255, 0, 0, 255}, false);
+        fs::copy_file(fs::path(FELT_TEST_DATA) / "img/chip.svg", dir / "both.svg", fs::copy_options::overwrite_existing);
+        fs::copy_file(fs::path(FELT_TEST_DATA) / "img/chip.svg", dir / "dir.v2/tile.svg",
+                      fs::copy_options::overwrite_existing);
+        writeImage(dir / "photo.jpg", 16, 8, {40, 160, 220, 255}, true);
+        std::ofstream(dir / "broken.png") << "not a png at all";
+        TextureCache::getInstance().addSearchPath(dir.string());
+
+        logged = std::make_shared<std::ostringstream>();
+        previous = spdlog::default_logger();
+        spdlog::set_default_logger(std::make_shared<spdlog::logger>(
+            "test", std::make_shared<spdlog::sinks::ostream_sink_mt>(*logged)));
+    }
+    void TearDown() override {
+        spdlog::set_default_logger(previous);
+        HeadlessTest::TearDown();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    static void writeImage(const fs::path& p, int w, int h, Color4B c, bool jpeg) {
+        SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+        int rc = jpeg ? IMG_SaveJPG(s.get(), p.c_str(), 95) : IMG_SavePNG(s.get(), p.c_str());
+        ASSERT_EQ(rc, 0) << IMG_GetError();
+    }
+
+    static size_t count(const std::string& hay, const std::string& needle) {
+        size_t n = 0;
+        for (size_t i = hay.find(needle); i != std::string::npos; i = hay.find(needle, i + 1)) ++n;
+        return n;
+    }
+
+    fs::path dir;
+    std::shared_ptr<std::ostringstream> logged;
+    std::shared_ptr<spdlog::logger> previous;
+};
+
+struct LoadCase {
+    const char* name;
+    int pixelW, pixelH;  // at scale 1
+    Size size;           // design units
+};
+
+class TextureLoad : public TextureTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(TextureLoad, ResolvesAndSizes) {
+    const LoadCase& c = GetParam();
+    TexturePtr t = TextureCache::getInstance().get(c.name);
+    ASSERT_TRUE(t) << c.name << ": " << logged->str();
+    EXPECT_EQ(t->pixelWidth(), c.pixelW) << c.name;
+    EXPECT_EQ(t->pixelHeight(), c.pixelH) << c.name;
+    EXPECT_EQ(t->size(), c.size) << c.name;
+    EXPECT_EQ(TextureCache::getInstance().get(c.name), t) << "cached by name";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texture, TextureLoad,
+    ::testing::Values(LoadCase{"img/chip.svg", 40, 20, {40, 20}},
+                      LoadCase{"img/chip.png", 40, 20, {40, 20}},           // no PNG: the SVG of the stem
+                      LoadCase{"img/viewbox_only.svg", 30, 10, {30, 10}},  // size from the viewBox
+                      LoadCase{"img/width_only.png", 60, 20, {60, 20}},    // height from the viewBox ratio
+                      LoadCase{"both.png", 7, 5, {7, 5}},                  // a PNG wins over the SVG
+                      LoadCase{"dir.v2/tile.png", 40, 20, {40, 20}},       // a dot in a directory name
+                      LoadCase{"photo.jpg", 16, 8, {16, 8}}),
+    [](const auto& p) { return "case" + std::to_string(p.index); });
+
+TEST_F(TextureTest, JpegKeepsItsColours) {
+    const Color4B bg{0, 0, 0, 255};
+    scene->addChild(LayerColor::create(bg, {1136, 640}));
+    auto s = Sprite::create("photo.jpg");
+    s->setPosition(500, 300);
+    scene->addChild(s);
+    drawFrame();
+    Color4B c = pixelAtDesign(shot().get(), {500, 300});
+    EXPECT_NEAR(c.r, 40, 6);
+    EXPECT_NEAR(c.g, 160, 6);
+    EXPECT_NEAR(c.b, 220, 6);
+}
+
+TEST_F(TextureTest, SvgIsRasterisedAgainAtANewScale) {
+    auto sprite = Sprite::create("img/chip.png");
+    scene->addChild(sprite);
+    drawFrame();
+    ASSERT_TRUE(sprite->getTexture());
+    EXPECT_EQ(sprite->getTexture()->pixelWidth(), 40);
+    setFrame(2272, 1280);  // twice the pixels per design unit
+    drawFrame();
+    ASSERT_TRUE(sprite->getTexture());
+    EXPECT_EQ(sprite->getTexture()->pixelWidth(), 80);
+    EXPECT_EQ(sprite->getTexture()->pixelHeight(), 40);
+    EXPECT_EQ(sprite->getContentSize(), Size(40, 20));
+    setFrame(568, 320);
+    EXPECT_EQ(TextureCache::getInstance().get("img/chip.svg")->pixelWidth(), 20);
+}
+
+struct MissingCase {
+    const char* name;
+    const char* reason;  // part of the one warning
+};
+
+class TextureMissing : public TextureTest, public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(TextureMissing, IsNullLoggedOnceAndDrawsNothing) {
+    const MissingCase& c = GetParam();
+    const Color4B bg{10, 20, 30, 255};
+    scene->addChild(LayerColor::create(bg, {1136, 640}));
+    auto& cache = TextureCache::getInstance();
+    EXPECT_EQ(cache.get(c.name), nullptr);
+    EXPECT_EQ(cache.get(c.name), nullptr);
+    auto sprite = Sprite::create(c.name);
+    sprite->setPosition(568, 320);
+    scene->addChild(sprite);
+    drawFrame();
+    setFrame(2272, 1280);  // a new scale asks again, still quietly
+    drawFrame();
+    EXPECT_EQ(sprite->getTexture(), nullptr);
+    EXPECT_EQ(sprite->getContentSize(), Size(0, 0));
+    EXPECT_EQ(pixelAtDesign(shot().get(), {568, 320}), bg);
+    const std::string log = logged->str();
+    EXPECT_EQ(count(log, "[warning]"), 1u) << log;
+    EXPECT_NE(log.find(c.name), std::string::npos) << log;
+    EXPECT_NE(log.find(c.reason), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texture, TextureMissing,
+                         ::testing::Values(MissingCase{"img/nothing_here.png", "no such image"},
+                                           MissingCase{"img/no_size.svg", "without a size"},
+                                           MissingCase{"broken.png", "cannot decode"}),
+                         [](const auto& p) { return "case" + std::to_string(p.index); });
+
+}  // namespace
+}  // namespace eng::test
