@@ -5,9 +5,11 @@
 #include <cstdio>
 
 #include "app/common/QmConstant.h"
+#include "app/common/QmGlobalConfig.h"
 #include "app/games/dz/common/DZCommonWords.h"
 #include "app/fw/common/UIHelper.h"
 #include "engine/Actions.h"
+#include "engine/Label.h"
 #include "engine/Node.h"
 
 namespace felt {
@@ -96,6 +98,10 @@ std::string cutStringUTF8(std::string_view text, int width) {
         i = end;
     }
     return out;
+}
+
+void setDefaultFont(eng::Node* node) {
+    if (auto* label = dynamic_cast<eng::Label*>(node)) label->setFontFamily(getQmConfig("DEFAULT_FONT_NAME", "Arial"));
 }
 
 void runPopupEnterAction(eng::Node* node) {

@@ -29,6 +29,10 @@ std::string getMoneyString(int64_t amount);
 // other 1. Bytes that cannot start a character are dropped; a multi-byte character is never split.
 std::string cutStringUTF8(std::string_view text, int width);
 
+// Gives a text node the configured default font ("Arial" when none is configured); nodes that
+// take no font name are left alone.
+void setDefaultFont(eng::Node* node);
+
 // Every popup's panel opens by scaling from 0 to 0.8 and then 1, 0.1 s each.
 void runPopupEnterAction(eng::Node* node);
 // Closes by scaling to 0.8, 0.1 and 0 (0.1 s each), waits 0.1 s, removes the node from its parent,

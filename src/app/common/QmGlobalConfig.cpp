@@ -14,6 +14,11 @@ bool QmGlobalConfig::has(std::string_view key) const { return values_.find(key) 
 
 void QmGlobalConfig::set(std::string key, std::string value) { values_[std::move(key)] = std::move(value); }
 
+void QmGlobalConfig::remove(std::string_view key) {
+    auto it = values_.find(key);
+    if (it != values_.end()) values_.erase(it);
+}
+
 QmGlobalConfig& QmGlobalConfig::shared() {
     static QmGlobalConfig config;
     return config;

@@ -14,6 +14,7 @@ public:
     std::string get(std::string_view key, std::string_view def) const;
     bool has(std::string_view key) const;
     void set(std::string key, std::string value);
+    void remove(std::string_view key);
 
     // The one configuration of the run.
     static QmGlobalConfig& shared();
