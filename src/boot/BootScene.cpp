@@ -16,7 +16,7 @@ const eng::Color4B GOLD_DARK{0x8F, 0x61, 0x18, 255};
 eng::NodePtr cardFace(const std::string& rank, const std::string& suit, bool red) {
     const std::string dir = "dz/image/dz_common/dz_pai/";
     auto card = eng::Sprite::create(dir + "dz_paidi1.png");
-    auto r = eng::Sprite::create(dir + (red ? "dz_a_" : "dz_b_") + rank + ".png");
+    auto r = eng::Sprite::create(dir + (red ? "dz_b_" : "dz_a_") + rank + ".png");
     r->setPosition(17, 74);
     card->addChild(r);
     auto small = eng::Sprite::create(dir + suit + "_x.png");
