@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 
 #include "engine/Font.h"
 #include "engine/Log.h"
@@ -22,6 +23,35 @@ std::shared_ptr<GlyphLabel> GlyphLabel::create(std::string_view text, const std:
     return l;
 }
 
+namespace {
+struct GlyphSet {
+    std::map<char32_t, std::string> glyphs;
+    float spacing = 0;
+};
+
+// Sets are read once per file: every amount label of a list shares them.
+const GlyphSet* loadSet(const std::string& path) {
+    static std::unordered_map<std::string, std::unique_ptr<GlyphSet>> sets;
+    if (auto it = sets.find(path); it != sets.end()) return it->second.get();
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buf;
+    buf << in.rdbuf();
+    const nlohmann::json j = nlohmann::json::parse(buf.str(), nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("glyphs") || !j["glyphs"].is_object()) {
+        log::error("GlyphLabel: {} is not a glyph set", path);
+        return nullptr;
+    }
+    auto set = std::make_unique<GlyphSet>();
+    for (auto& [ch, img] : j["glyphs"].items()) {
+        const std::u32string c = decodeUtf8(ch);
+        if (c.size() == 1 && img.is_string()) set->glyphs[c[0]] = img.get<std::string>();
+        else log::warn("GlyphLabel: {}: bad glyph entry '{}'", path, ch);
+    }
+    if (j.contains("spacing") && j["spacing"].is_number()) set->spacing = j["spacing"].get<float>();
+    return sets.emplace(path, std::move(set)).first->second.get();
+}
+}  // namespace
+
 bool GlyphLabel::setGlyphSet(const std::string& name) {
     std::string stem = name;
     const size_t dot = stem.rfind('.'), slash = stem.rfind('/');
@@ -31,21 +61,10 @@ bool GlyphLabel::setGlyphSet(const std::string& name) {
         log::error("GlyphLabel: no glyph set {}.json", stem);
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buf;
-    buf << in.rdbuf();
-    const nlohmann::json j = nlohmann::json::parse(buf.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("glyphs") || !j["glyphs"].is_object()) {
-        log::error("GlyphLabel: {} is not a glyph set", path);
-        return false;
-    }
-    glyphs_.clear();
-    for (auto& [ch, img] : j["glyphs"].items()) {
-        const std::u32string c = decodeUtf8(ch);
-        if (c.size() == 1 && img.is_string()) glyphs_[c[0]] = img.get<std::string>();
-        else log::warn("GlyphLabel: {}: bad glyph entry '{}'", path, ch);
-    }
-    if (j.contains("spacing") && j["spacing"].is_number()) spacing_ = j["spacing"].get<float>();
+    const GlyphSet* set = loadSet(path);
+    if (!set) return false;
+    glyphs_ = set->glyphs;
+    spacing_ = set->spacing;
     setName_ = name;
     relayout();
     return true;
