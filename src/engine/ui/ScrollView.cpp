@@ -180,7 +180,10 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch&
     if (!isEnabled() || !isTouchEnabled() || !isVisibleInTree()) return;
     switch (type) {
         case TouchEventType::BEGAN:
-            if (hitTestVisible(t.location)) handleBegan(t.location);
+            if (!hitTestVisible(t.location)) break;
+            handleBegan(t.location);
+            // A touch that stops gliding content only stops it: the button under it does not click.
+            if (caughtMotion_ && sender != this) sender->cancelTouch();
             break;
         case TouchEventType::MOVED: handleMoved(t.location, sender); break;
         case TouchEventType::ENDED:
@@ -199,10 +202,24 @@ void ScrollView::handleBegan(Vec2 loc) {
     samples_.push_back({now(), loc});
 }
 
+bool ScrollView::otherViewDragging(Widget* sender) const {
+    for (const Node* n = sender; n && n != this; n = n->getParent())
+        if (auto* v = dynamic_cast<const ScrollView*>(n); v && v->isDragging()) return true;
+    for (const Node* n = getParent(); n; n = n->getParent())
+        if (auto* v = dynamic_cast<const ScrollView*>(n); v && v->isDragging()) return true;
+    return false;
+}
+
 void ScrollView::handleMoved(Vec2 loc, Widget* sender) {
     if (!dragging_ || direction_ == ScrollDirection::NONE) return;
     if (!moved_) {
-        if (axisMask(loc - touchStart_).length() < dragThreshold_) return;
+        const Vec2 d = loc - touchStart_;
+        if (axisMask(d).length() < dragThreshold_) return;
+        // A drag mostly across the view's direction is not this view's.
+        if (direction_ == ScrollDirection::VERTICAL && std::fabs(d.y) < std::fabs(d.x)) return;
+        if (direction_ == ScrollDirection::HORIZONTAL && std::fabs(d.x) < std::fabs(d.y)) return;
+        // Nested views: the first to see a drag along its own direction takes the touch.
+        if (otherViewDragging(sender)) return;
         moved_ = true;
         fire(ScrollEventType::SCROLLING_BEGAN);
     }

@@ -161,6 +161,8 @@ private:
     void updateEdges(bool fireEvents);
     void handleBegan(Vec2 loc);
     void handleMoved(Vec2 loc, Widget* sender);
+    // Whether a scroll view inside this one (on the touch's way up) or around it already drags.
+    bool otherViewDragging(Widget* sender) const;
     void handleEnded(Vec2 loc);
     Vec2 releaseVelocity() const;
     void startAuto(Vec2 to, float time, bool attenuated, bool bounce);

@@ -169,6 +169,26 @@ TEST_F(ListFixture, ADragStartingOnARowScrollsAndCancelsItsClickWhileATapClicks)
     EXPECT_FLOAT_EQ(y(), -260);
 }
 
+TEST_F(ListFixture, ATouchThatCatchesTheGlideStopsItWithoutAClick) {
+    addRows(60);
+    fling({250, 150}, {0, 25}, 4);
+    advance(0.1);
+    ASSERT_TRUE(list->isAutoScrolling());
+    auto& ev = Director::getInstance().getEventDispatcher();
+    ev.dispatchTouch(TouchPhase::Began, 0, {250, 225});
+    EXPECT_FALSE(list->isAutoScrolling());
+    const float caught = y();
+    ev.dispatchTouch(TouchPhase::Ended, 0, {250, 225});
+    advance(0.5);
+    EXPECT_FLOAT_EQ(y(), caught);
+    EXPECT_TRUE(clicked.empty());
+    EXPECT_EQ(events.back(), ScrollEventType::SCROLLING_ENDED);
+    // The next tap, on content at rest, clicks.
+    ev.dispatchTouch(TouchPhase::Began, 0, {250, 225});
+    ev.dispatchTouch(TouchPhase::Ended, 0, {250, 225});
+    EXPECT_EQ(clicked.size(), 1u);
+}
+
 TEST_F(ListFixture, RowsScrolledOutOfTheViewTakeNoTouches) {
     addRows(10);
     // Row 5 lies below the view (screen y 0..50 at the top position) and is clipped away.
@@ -311,6 +331,47 @@ INSTANTIATE_TEST_SUITE_P(Drags, PageTurnTest,
                                            PageCase{250, true, 0},    // past half the other way
                                            PageCase{-60, false, 2},   // short but fast
                                            PageCase{60, false, 0}));
+
+// Pages holding vertical lists: a drag along one direction moves only the view of that direction.
+TEST_F(EngineTest, NestedViewsEachTakeTheirOwnDirection) {
+    auto pages = ui::PageView::create();
+    pages->setContentSize({400, 300});
+    std::vector<ui::ListViewPtr> lists;
+    int clicks = 0;
+    for (int p = 0; p < 2; ++p) {
+        auto list = ui::ListView::create();
+        for (int i = 0; i < 10; ++i) {
+            auto row = ui::Widget::create();
+            row->setContentSize({400, 60});
+            row->setTouchEnabled(true);
+            row->addClickEventListener([&](ui::Widget*) { ++clicks; });
+            list->pushBackItem(row);
+        }
+        pages->addPage(list);
+        lists.push_back(list);
+    }
+    scene->addChild(pages);
+    ASSERT_FLOAT_EQ(lists[0]->getInnerContainerPosition().y, -300);
+    auto drag = [&](Vec2 from, Vec2 by) {
+        auto& ev = Director::getInstance().getEventDispatcher();
+        ev.dispatchTouch(TouchPhase::Began, 0, from);
+        for (int i = 1; i <= 5; ++i) {
+            advance(1.0 / 60);
+            ev.dispatchTouch(TouchPhase::Moved, 0, from + by * (static_cast<float>(i) / 5));
+        }
+        advance(0.3);
+        ev.dispatchTouch(TouchPhase::Ended, 0, from + by);
+        advance(1);
+    };
+    drag({200, 150}, {30, 100});  // mostly up: the list scrolls, the page stays
+    EXPECT_FLOAT_EQ(lists[0]->getInnerContainerPosition().y, -200);
+    EXPECT_EQ(pages->getCurrentPageIndex(), 0);
+    EXPECT_FLOAT_EQ(pages->getInnerContainerPosition().x, 0);
+    drag({300, 150}, {-250, 40});  // mostly left: the page turns, the list stays
+    EXPECT_EQ(pages->getCurrentPageIndex(), 1);
+    EXPECT_FLOAT_EQ(lists[0]->getInnerContainerPosition().y, -200);
+    EXPECT_EQ(clicks, 0);
+}
 
 TEST_F(EngineTest, PageViewStopsAtItsEndsAndJumpsByIndex) {
     auto pages = ui::PageView::create();
