@@ -20,7 +20,8 @@ void ListView::removeItem(size_t index) {
     if (index >= items_.size()) return;
     NodePtr item = items_[index];
     items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
-    item->removeFromParent();
+    // Without cleanup: screens keep rows and put them back, touch handling and all.
+    item->removeFromParent(false);
     doLayout();
 }
 
@@ -29,7 +30,7 @@ void ListView::removeLastItem() {
 }
 
 void ListView::removeAllItems() {
-    for (auto& item : items_) item->removeFromParent();
+    for (auto& item : items_) item->removeFromParent(false);
     items_.clear();
     doLayout();
 }

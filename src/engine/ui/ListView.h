@@ -18,6 +18,7 @@ public:
 
     void pushBackItem(const NodePtr& item);
     void insertItem(const NodePtr& item, size_t index);
+    // Removed items keep their listeners and actions (paused off stage), so a kept row can come back.
     void removeItem(size_t index);
     void removeLastItem();
     void removeAllItems();

@@ -308,7 +308,11 @@ bool TextField::routeSdlEvent(const SDL_Event& e) {
     }
 }
 
-void TextField::installInputHook(Application& app) { app.setEventHook(&TextField::routeSdlEvent); }
+void TextField::installInputHook(Application& app) {
+    app.setEventHook(&TextField::routeSdlEvent);
+    // SDL starts desktop windows with text input on; the IME should open only for a field.
+    if (videoUp() && !focused()) SDL_StopTextInput();
+}
 
 // --- drawing
 

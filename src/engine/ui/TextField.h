@@ -81,7 +81,8 @@ public:
 
     // Delivers SDL text, editing and key events to the focused field; true when consumed.
     static bool routeSdlEvent(const SDL_Event& e);
-    // Makes routeSdlEvent the application's event hook.
+    // Makes routeSdlEvent the application's event hook (one that chains its own can call it
+    // instead) and turns text input off until a field attaches.
     static void installInputHook(Application& app);
 
     void setContentSize(Size s) override;

@@ -284,6 +284,17 @@ TEST_F(ListFixture, ItemsAreStackedWithMarginGravityAndKeptInOrder) {
     EXPECT_EQ(list->getTopmostItemInCurrentView(), nullptr);
 }
 
+TEST_F(ListFixture, AKeptRowPutBackStillClicks) {
+    addRows(3);
+    NodePtr kept = list->getItems()[0];
+    list->removeAllItems();
+    list->pushBackItem(kept);
+    auto& ev = Director::getInstance().getEventDispatcher();
+    ev.dispatchTouch(TouchPhase::Began, 0, {250, 275});
+    ev.dispatchTouch(TouchPhase::Ended, 0, {250, 275});
+    EXPECT_EQ(clicked, std::vector<int>{0});
+}
+
 TEST_F(ListFixture, ScrollToItemCentresTheRowsBottom) {
     addRows(20);
     list->scrollToItem(8, {0.5f, 0.5f}, {0.5f, 0});
