@@ -11,6 +11,7 @@
 #include "engine/ui/GlyphLabel.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/TextField.h"
 
 namespace eng::test {
@@ -122,6 +123,33 @@ TEST_F(ScrollSheetTest, FieldsRichTextAndAListDrawInTheGameStyle) {
     const Color4B cut = pixelAtDesign(s.get(), {1000, 570});      // row 0's button, above the view
     EXPECT_GT(visible.g, visible.r + 60);
     EXPECT_LT(cut.g, 90);
+}
+
+TEST_F(ScrollSheetTest, ContentIsClippedToTheViewAndTheBarCanBeHidden) {
+    const Color4B room{15, 26, 38, 255}, fill{200, 60, 50, 255};
+    scene->addChild(LayerColor::create(room, {1136, 640}));
+    auto view = ui::ScrollView::create();
+    view->setContentSize({200, 200});
+    view->setPosition({400, 200});
+    view->setInnerContainerSize({200, 800});
+    view->setScrollBarAutoHideEnabled(false);
+    view->setScrollBarColor({255, 255, 255, 255});
+    auto content = LayerColor::create(fill, {600, 800});  // wider than the view as well
+    content->setPosition({-200, 0});
+    view->getInnerContainer()->addChild(content);
+    scene->addChild(view);
+    drawFrame();
+    auto s = shot();
+    EXPECT_EQ(pixelAtDesign(s.get(), {450, 300}), fill);
+    for (Vec2 outside : {Vec2{390, 300}, Vec2{610, 300}, Vec2{450, 190}, Vec2{450, 410}})
+        EXPECT_EQ(pixelAtDesign(s.get(), outside), room) << outside.x << "," << outside.y;
+    // The bar: along the right edge, at the top while the top is shown.
+    EXPECT_EQ(pixelAtDesign(s.get(), {400 + 200 - 3 - 2, 390}), (Color4B{255, 255, 255, 255}));
+    EXPECT_EQ(pixelAtDesign(s.get(), {400 + 200 - 3 - 2, 210}), fill);
+    view->setScrollBarEnabled(false);
+    drawFrame();
+    s = shot();
+    EXPECT_EQ(pixelAtDesign(s.get(), {400 + 200 - 3 - 2, 390}), fill);
 }
 
 }  // namespace

@@ -167,6 +167,18 @@ TEST_F(TextFieldTest, PasswordModeDrawsOnlyBullets) {
     EXPECT_EQ(field->getDisplayedText(), "秘密pw1");
 }
 
+TEST_F(TextFieldTest, TextWiderThanTheFieldKeepsItsEndInView) {
+    field->attachWithIME();
+    field->onTextInput("一二三四五六七八九十一二三四五六七八九十");
+    const Label* text = nullptr;
+    for (auto& c : field->getChildren())
+        if (auto* l = dynamic_cast<const Label*>(c.get()); l && l->getString() == field->getString()) text = l;
+    ASSERT_TRUE(text);
+    const Rect bb = text->getBoundingBox();
+    EXPECT_LT(bb.minX(), 0);
+    EXPECT_NEAR(bb.maxX(), 300, 3);  // the end, and the cursor after it, show at the right edge
+}
+
 TEST_F(TextFieldTest, SdlEventsReachTheFocusedField) {
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;
