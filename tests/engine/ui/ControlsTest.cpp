@@ -100,6 +100,26 @@ TEST_F(SliderTest, DisabledSliderTakesNoTouchAndAVerticalOneReadsAlongItsLength)
     EXPECT_EQ(changes, std::vector<int>{25});
 }
 
+// A scrolling container that takes over every touch that moves.
+class Scroller : public ui::Widget {
+protected:
+    void interceptTouchEvent(ui::TouchEventType type, ui::Widget* sender, Touch&) override {
+        if (type == ui::TouchEventType::MOVED) sender->cancelTouch();
+    }
+};
+
+TEST_F(SliderTest, AScrollingParentThatTakesTheTouchStopsTheDrag) {
+    auto scroller = std::make_shared<Scroller>();
+    scene->addChild(scroller);
+    slider->removeFromParent(false);
+    scroller->addChild(slider);
+    press({150, 300});
+    moveTo({250, 300});
+    release({250, 300});
+    EXPECT_EQ(changes, std::vector<int>{25});
+    EXPECT_FALSE(slider->isBallPressed());
+}
+
 TEST_F(SliderTest, TheFilledPartEndsAtTheThumb) {
     slider->setPercent(80);  // fills 100..260 with the left 80 % of halves.png, cut, not squeezed
     EXPECT_TRUE(near(at({130, 300}), RED));

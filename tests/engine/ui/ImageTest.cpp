@@ -93,6 +93,29 @@ TEST_F(ImageTest, NineSliceKeepsTheCornersUnscaledOnScreen) {
     EXPECT_TRUE(near(px(80.5f, 80.5f), RED));
 }
 
+TEST_F(ImageTest, AfterAScaleChangeTheImageIsRasterisedAgainAndTheCornersStayTheirDesignSize) {
+    // The probe as SVG: a 2x screen rasterises it at 60 x 60 pixels.
+    TempDir::write(dir / "quad.svg",
+                   R"(<svg xmlns="http://www.w3.org/2000/svg" width="30" height="30" viewBox="0 0 30 30">)"
+                   R"(<rect width="30" height="30" fill="#808080"/><rect width="10" height="10" fill="#DC2828"/>)"
+                   R"(<rect x="10" y="10" width="10" height="10" fill="#FFFFFF"/></svg>)");
+    auto s = ui::Scale9Sprite::create("quad.svg", ui::CapInsets::uniform(10));
+    s->setContentSize({300, 100});
+    s->setAnchorPoint({0, 0});
+    s->setPosition(100, 100);
+    scene->addChild(s);
+    drawFrame();
+    setFrame(2272, 1280);
+    drawFrame();
+    auto img = shot();
+    ASSERT_EQ(img->w, 2272);
+    auto px = [&](float x, float y) { return pixelAtDesign(img.get(), {100 + x, 100 + y}); };
+    EXPECT_TRUE(near(px(9.25f, 90.75f), RED));
+    EXPECT_TRUE(near(px(10.75f, 95), GREY));
+    EXPECT_TRUE(near(px(5, 89.25f), GREY));
+    EXPECT_TRUE(near(px(150, 50), WHITE));
+}
+
 TEST_F(ImageTest, ImageViewTakesTheImageSizeUnlessNineSliced) {
     auto v = ui::ImageView::create("red.png");
     EXPECT_EQ(v->getContentSize(), Size(100, 40));
