@@ -97,4 +97,14 @@ SpritePtr SpriteFrameCache::createSprite(const std::string& frame) {
     return Sprite::create(image);
 }
 
+bool SpriteFrameCache::setSpriteFrame(Sprite& sprite, const std::string& frame) {
+    const std::string image = getInstance().imageOf(frame);
+    if (image.empty()) {
+        log::warn("SpriteFrameCache: {}: not a frame of a loaded sheet", frame);
+        return false;
+    }
+    sprite.setTexture(image);
+    return true;
+}
+
 }  // namespace eng::ui

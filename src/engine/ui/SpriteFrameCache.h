@@ -27,6 +27,9 @@ public:
 
     // A sprite showing a frame; empty (logged) when the frame is unknown.
     static SpritePtr createSprite(const std::string& frame);
+    // Shows a frame on a sprite and gives it the frame's size; false (logged, sprite unchanged) when
+    // the frame is unknown.
+    static bool setSpriteFrame(Sprite& sprite, const std::string& frame);
 
 private:
     SpriteFrameCache() = default;

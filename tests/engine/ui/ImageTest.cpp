@@ -158,6 +158,10 @@ TEST_F(SpriteFrameTest, FramesAreKnownOnlyOnceTheirSheetIsLoaded) {
     EXPECT_EQ(card->getContentSize(), Size(70, 94));
     auto sprite = ui::SpriteFrameCache::createSprite("dz_a_q.png");
     EXPECT_EQ(sprite->getContentSize(), Size(22, 28));
+    EXPECT_TRUE(ui::SpriteFrameCache::setSpriteFrame(*sprite, "dz/image/dz_common/dz_pai/dz_hei.png"));
+    EXPECT_EQ(sprite->getContentSize(), Size(34, 34));
+    EXPECT_FALSE(ui::SpriteFrameCache::setSpriteFrame(*sprite, "dz_joker.png"));
+    EXPECT_EQ(sprite->getTextureName(), "dz/image/dz_common/dz_pai/dz_hei.png");
     auto nine = ui::Scale9Sprite::createWithSpriteFrameName(BACK, ui::CapInsets::uniform(8));
     EXPECT_EQ(nine->getContentSize(), Size(70, 94));
 }
