@@ -120,6 +120,121 @@ INSTANTIATE_TEST_SUITE_P(Hands, HandTable, ::testing::Values(
 ), [](const ::testing::TestParamInfo<HandCase>& p) { return std::string(p.param.name); });
 // clang-format on
 
+// Slow reference, written from the definitions: a hand of (rank, suit) cards.
+struct Card {
+    int rank, suit;
+};
+
+int rankCount(const std::vector<Card>& hand, int rank) {
+    return static_cast<int>(std::count_if(hand.begin(), hand.end(), [&](Card c) { return c.rank == rank; }));
+}
+
+bool holds(const std::vector<Card>& hand, int rank, int suit) {
+    return std::any_of(hand.begin(), hand.end(), [&](Card c) { return c.rank == rank && c.suit == suit; });
+}
+
+// The ten straights, A-2-3-4-5 first, 10-J-Q-K-A last; suit -1 takes any suit.
+bool anyStraight(const std::vector<Card>& hand, int suit) {
+    for (int low = -1; low <= 8; ++low) {
+        bool all = true;
+        for (int r = low; r < low + 5; ++r) {
+            const int rank = r < 0 ? 12 : r;
+            bool found = false;
+            for (int s = 0; s < 4; ++s) found = found || ((suit < 0 || s == suit) && holds(hand, rank, s));
+            all = all && found;
+        }
+        if (all) return true;
+    }
+    return false;
+}
+
+Answers referenceAnswers(const std::vector<Card>& hand) {
+    Answers x{};
+    for (int s = 0; s < 4; ++s) {
+        x.straightFlush = x.straightFlush || anyStraight(hand, s);
+        const auto suited = std::count_if(hand.begin(), hand.end(), [&](Card c) { return c.suit == s; });
+        x.flush = x.flush || suited >= 5;
+    }
+    x.straight = anyStraight(hand, -1);
+    for (int r = 0; r < 13; ++r) {
+        x.four = x.four || rankCount(hand, r) == 4;
+        x.trips = x.trips || rankCount(hand, r) >= 3;
+        x.pairs += rankCount(hand, r) == 2 ? 1 : 0;
+        for (int r2 = 0; r2 < 13; ++r2)
+            x.fullHouse = x.fullHouse || (r != r2 && rankCount(hand, r) >= 3 && rankCount(hand, r2) >= 2);
+    }
+    return x;
+}
+
+// Textbook category of at most five cards, as a label index (smaller is better).
+int categoryOfFive(const std::vector<Card>& five) {
+    std::vector<int> groups;
+    for (int r = 0; r < 13; ++r)
+        if (rankCount(five, r) > 0) groups.push_back(rankCount(five, r));
+    std::sort(groups.rbegin(), groups.rend());
+    if (groups[0] == 4) return 3;
+    if (groups[0] == 3) return groups.size() > 1 && groups[1] == 2 ? 4 : 7;
+    if (groups[0] == 2) return groups.size() > 1 && groups[1] == 2 ? 8 : 9;
+    if (five.size() < 5) return 10;
+    std::vector<int> ranks;
+    for (Card c : five) ranks.push_back(c.rank);
+    std::sort(ranks.begin(), ranks.end());
+    const bool straight = ranks[4] - ranks[0] == 4 || ranks == std::vector<int>{0, 1, 2, 3, 12};
+    const bool flush = std::all_of(five.begin(), five.end(), [&](Card c) { return c.suit == five[0].suit; });
+    return straight && flush ? 2 : flush ? 5 : straight ? 6 : 10;
+}
+
+// The best category over every choice of five cards (all cards when fewer).
+int bestCategory(const std::vector<Card>& hand) {
+    const std::size_t k = std::min<std::size_t>(5, hand.size());
+    std::vector<bool> pick(hand.size(), false);
+    std::fill(pick.begin(), pick.begin() + static_cast<std::ptrdiff_t>(k), true);
+    int best = 10;
+    do {
+        std::vector<Card> chosen;
+        for (std::size_t i = 0; i < hand.size(); ++i)
+            if (pick[i]) chosen.push_back(hand[i]);
+        best = std::min(best, categoryOfFive(chosen));
+    } while (std::prev_permutation(pick.begin(), pick.end()));
+    return best;
+}
+
+// Random hands from decks that make rare hands common: the full deck, seven ranks in a row (wrapping
+// past the ace) of two suits, and three ranks of all suits. Junk codes and repeats are mixed in.
+TEST(CTexasPokerAnalyse, AgreesWithSlowReferenceOnRandomHands) {
+    std::mt19937 rng(20240917);
+    std::array<int, 11> seen{};
+    for (int i = 0; i < 6000; ++i) {
+        std::vector<int> deck;
+        const int kind = i % 3;
+        const int start = static_cast<int>(rng() % 13);
+        for (int code = 0; code < 52; ++code) {
+            const int rank = code / 4, suit = code % 4;
+            const int offset = (rank - start + 13) % 13;
+            if (kind == 0 || (kind == 1 && offset < 7 && suit < 2) || (kind == 2 && offset < 3))
+                deck.push_back(code);
+        }
+        std::shuffle(deck.begin(), deck.end(), rng);
+        const int size = i < 4000 ? 7 : 2 + i % 5;
+        deck.resize(static_cast<std::size_t>(size));
+
+        std::vector<Card> hand;
+        std::vector<int> fed;
+        for (int code : deck) {
+            hand.push_back({code / 4, code % 4});
+            fed.push_back(code);
+            if (rng() % 4 == 0) fed.push_back(std::array{52, 53, 54, -1, 60, code}[rng() % 6]);
+        }
+
+        const auto got = answersOf(classify(fed));
+        auto want = referenceAnswers(hand);
+        want.label = bestCategory(hand);
+        ASSERT_EQ(got, want) << "hand " << ::testing::PrintToString(fed);
+        ++seen[static_cast<std::size_t>(want.label)];
+    }
+    for (int label = 2; label <= 10; ++label) EXPECT_GT(seen[static_cast<std::size_t>(label)], 0) << label;
+}
+
 TEST(CTexasPokerAnalyse, IgnoredCodesTakeNoSlot) {
     // Jokers, face-down cards and repeats before the seventh card leave room for the real seventh.
     auto a = classify(cards("52 53 54 As As 2h 3c 4d -1 9s Jh 5c"));
