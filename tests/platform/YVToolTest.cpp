@@ -14,6 +14,7 @@
 
 #include "engine/Director.h"
 #include "platform/DesktopYVTool.h"
+#include "platform/FakeYVTool.h"
 #include "platform/YVTool.h"
 
 namespace felt::platform {
@@ -300,6 +301,45 @@ TEST_F(DesktopYVToolTest, PlaysWhatItRecorded) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].kind, "finish");
     EXPECT_EQ(events[0].result, 0);
+}
+
+TEST(YVToolSlot, DesktopUnlessReplacedAndRestoredByNull) {
+    EXPECT_NE(dynamic_cast<DesktopYVTool*>(&yvTool()), nullptr);
+    auto fake = std::make_shared<FakeYVTool>();
+    setYVTool(fake);
+    EXPECT_EQ(&yvTool(), fake.get());
+    EXPECT_EQ(setYVTool(nullptr), fake);
+    EXPECT_NE(dynamic_cast<DesktopYVTool*>(&yvTool()), nullptr);
+}
+
+// The fake keeps the service's promises: nothing arrives inside a call, stopPlay is silent.
+TEST(FakeYVTool, AnswersOnlyWhenDeliveredAndStopPlayIsSilent) {
+    std::vector<std::string> log;
+    setYVCallbacks({[&](std::int64_t ms, const std::string& path, const std::string& ext, int, const std::string&) {
+                        log.push_back("record " + std::to_string(ms) + " " + path + " " + ext);
+                    },
+                    [&](int, const std::string&, const std::string& id, const std::string& url) {
+                        log.push_back("upload " + id + " " + url);
+                    },
+                    [&](int, const std::string&) { log.push_back("finish"); },
+                    {},
+                    {},
+                    {}});
+    FakeYVTool fake;
+    fake.setRecordMs(1001);
+    fake.startRecord("/w/n.amr", 0, "n");
+    fake.stopRecord();
+    fake.stopRecord();
+    fake.upLoadFile("/w/n.amr", "n#2");
+    fake.playRecord("/w/n", "felt-voice:fake|n#2");
+    fake.stopPlay();
+    fake.finishPlay();  // stopped: nothing to finish
+    fake.playRecord("/w/n", "felt-voice:fake|n#2");
+    fake.finishPlay();
+    EXPECT_TRUE(log.empty());
+    fake.deliverPending();
+    EXPECT_EQ(log, (std::vector<std::string>{"record 1001 /w/n.amr n", "upload n#2 felt-voice:fake", "finish"}));
+    setYVCallbacks({});
 }
 
 }  // namespace
