@@ -1,0 +1,48 @@
+#pragma once
+// The framing layer of one connection: owns the socket, cuts its bytes into packets and hands each
+// one on in arrival order, as soon as its last byte is in.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "net/Frame.h"
+#include "net/SocketTCP.h"
+
+namespace felt {
+
+class QmSocket : public std::enable_shared_from_this<QmSocket> {
+public:
+    using Callback = std::function<void()>;
+    using PacketCallback = std::function<void(const Packet&)>;
+
+    static std::shared_ptr<QmSocket> create(std::string name);
+    QmSocket(const QmSocket&) = delete;
+    QmSocket& operator=(const QmSocket&) = delete;
+
+    Callback onConnected, onReconnect, onReconnected, onError;
+    PacketCallback onPacket;
+
+    void connect(std::optional<std::string> host = {}, std::optional<int> port = {},
+                 std::optional<bool> retry = {});
+    void send(std::string_view frame) { socket_->send(frame); }
+    void disconnect() { socket_->disconnect(); }
+    void close() { socket_->close(); }
+
+    // The receiving path of SOCKET_TCP_DATA: cut, then dispatch each packet.
+    void receive(const char* data, size_t n);
+
+    SocketTCP& socket() { return *socket_; }
+    const std::string& getName() const { return name_; }
+    size_t buffered() const { return decoder_.buffered(); }
+
+private:
+    explicit QmSocket(std::string name);
+    void install();
+
+    std::string name_;
+    std::shared_ptr<SocketTCP> socket_;
+    FrameDecoder decoder_;
+};
+
+}  // namespace felt
