@@ -60,7 +60,7 @@ void NetManager::install() {
         }
     };
     // Plain pointer: the framing layer is owned by this object and goes with it.
-    qm_->onPacket = [this](const Packet& p) { dispatch(p); };
+    qm_->onData = [this](const char* data, size_t n) { receive(data, n); };
 }
 
 void NetManager::addEventListener(std::string_view idText, PacketListener fn) {
@@ -88,17 +88,23 @@ void NetManager::setListener(uint16_t id, PacketListener fn) {
     listeners_[id] = std::move(fn);
 }
 
-void NetManager::dispatch(const Packet& p) {
-    if (p.id >= listeners_.size() || !listeners_[p.id]) return;  // no listener: dropped
-    auto keep = shared_from_this();
+inline void NetManager::dispatch(uint16_t id, std::string_view body) {
+    if (id >= listeners_.size() || !listeners_[id]) return;  // no listener: dropped
     ++dispatching_;
-    const NetPacket packet{p.id, p.body, &config_.name};
-    eng::guard(place_, [&] { listeners_[p.id](packet); });
+    const NetPacket packet{id, body, &config_.name};
+    eng::guard(place_, [&] { listeners_[id](packet); });
     if (--dispatching_ == 0 && !pending_.empty()) {
         auto changes = std::move(pending_);
         pending_.clear();
-        for (auto& [id, fn] : changes) setListener(id, std::move(fn));
+        for (auto& [changed, fn] : changes) setListener(changed, std::move(fn));
     }
+}
+
+void NetManager::receive(const char* data, size_t n) {
+    // A listener may drop the last owner of this connection; it lives until the chunk is done.
+    auto keep = weak_from_this().lock();
+    if (!keep) return;
+    qm_->cut(data, n, [this](const Packet& p) { dispatch(p.id, p.body); });
 }
 
 void NetManager::sendMsg(uint16_t id, const google::protobuf::Message& msg) {

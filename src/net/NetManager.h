@@ -79,15 +79,16 @@ public:
     bool isConnecting() const { return isNetConnecting(); }
     const std::string& getName() const { return config_.name; }
 
-    // The receiving path, as if the bytes had come from the socket.
-    void receive(const char* data, size_t n) { qm_->receive(data, n); }
+    // The receiving path of every chunk the socket reads (also used to feed bytes directly).
+    void receive(const char* data, size_t n);
     SocketTCP& socket() { return qm_->socket(); }
     QmSocket& framing() { return *qm_; }
 
 private:
     explicit NetManager(NetConfig config);
     void install();
-    void dispatch(const Packet& p);
+    // Scalars, not a Packet: a 16-byte reload of a just-written struct stalls store forwarding.
+    void dispatch(uint16_t id, std::string_view body);
     void setListener(uint16_t id, PacketListener fn);
 
     NetConfig config_;

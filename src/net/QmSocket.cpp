@@ -53,7 +53,10 @@ void QmSocket::install() {
     on(SocketTCP::EVENT_CONNECT_FAILURE, [](QmSocket& s, const SocketTCP::Event&) {
         if (s.onError) s.onError();
     });
-    on(SocketTCP::EVENT_DATA, [](QmSocket& s, const SocketTCP::Event& e) { s.receive(e.data.data(), e.data.size()); });
+    on(SocketTCP::EVENT_DATA, [](QmSocket& s, const SocketTCP::Event& e) {
+        if (s.onData) s.onData(e.data.data(), e.data.size());
+        else s.receive(e.data.data(), e.data.size());
+    });
     on(SocketTCP::EVENT_CLOSE, [](QmSocket& s, const SocketTCP::Event&) {
         s.decoder_.clear();
         eng::log::info("QmSocket: {} SOCKET_TCP_CLOSE", s.name_);
@@ -70,12 +73,14 @@ void QmSocket::connect(std::optional<std::string> host, std::optional<int> port,
 
 void QmSocket::receive(const char* data, size_t n) {
     auto keep = shared_from_this();
-    auto r = decoder_.feed(reinterpret_cast<const uint8_t*>(data), n, [this](const Packet& p) {
+    cut(data, n, [this](const Packet& p) {
         if (onPacket) onPacket(p);
     });
-    if (!r.error) return;
+}
+
+void QmSocket::protocolError(uint32_t badLength, const char* data, size_t n) {
     // Whatever follows a bad length cannot be trusted: drop the connection and let it reconnect.
-    eng::log::error("QmSocket: {} bad frame length {} (chunk of {} bytes: {}); closing", name_, r.badLength, n,
+    eng::log::error("QmSocket: {} bad frame length {} (chunk of {} bytes: {}); closing", name_, badLength, n,
                     hexPrefix(data, n));
     decoder_.clear();
     socket_->abort();

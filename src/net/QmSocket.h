@@ -21,7 +21,11 @@ public:
     QmSocket& operator=(const QmSocket&) = delete;
 
     Callback onConnected, onReconnect, onReconnected, onError;
+    // Each packet, when the owner lets this layer cut the bytes (receive()).
     PacketCallback onPacket;
+    // Each chunk received, when the owner cuts them itself (NetManager does, so that its dispatch
+    // is inlined into the cutting loop).
+    std::function<void(const char*, size_t)> onData;
 
     void connect(std::optional<std::string> host = {}, std::optional<int> port = {},
                  std::optional<bool> retry = {});
@@ -29,8 +33,16 @@ public:
     void disconnect() { socket_->disconnect(); }
     void close() { socket_->close(); }
 
-    // The receiving path of SOCKET_TCP_DATA: cut, then dispatch each packet.
+    // The receiving path of SOCKET_TCP_DATA: cut, then hand on each packet.
     void receive(const char* data, size_t n);
+    // Cuts with the caller's own packet handler; returns false after a protocol error, which has
+    // been logged and has closed the connection.
+    template <class F>
+    bool cut(const char* data, size_t n, F&& onPacketFn) {
+        auto r = decoder_.feed(reinterpret_cast<const uint8_t*>(data), n, onPacketFn);
+        if (r.error) protocolError(r.badLength, data, n);
+        return !r.error;
+    }
 
     SocketTCP& socket() { return *socket_; }
     const std::string& getName() const { return name_; }
@@ -39,6 +51,7 @@ public:
 private:
     explicit QmSocket(std::string name);
     void install();
+    void protocolError(uint32_t badLength, const char* data, size_t n);
 
     std::string name_;
     std::shared_ptr<SocketTCP> socket_;

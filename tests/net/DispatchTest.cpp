@@ -114,6 +114,26 @@ TEST_F(DispatchTest, AddObserverReplacesAndDisconnectsTheConnectionOfTheSameName
     EXPECT_FALSE(second->isNetConnecting());
 }
 
+// The login connection ends from inside its own handler; the registry may hold its last reference.
+TEST_F(DispatchTest, AHandlerMayDropItsOwnConnection) {
+    auto login = connectTo(Conversation::Login);
+    center.addObserver("login", login);
+    std::weak_ptr<NetManager> weak = login;
+    int handled = 0;
+    login->addEventListener(105, [&](const NetPacket&) {
+        ++handled;
+        center.removeObserver("login");
+    });
+    login.reset();
+    server->sendRaw(Conversation::Login, encodeFrame(105, "") + encodeFrame(105, ""));
+    run(0.2);
+    EXPECT_EQ(handled, 1);
+    EXPECT_TRUE(weak.expired());
+    EXPECT_TRUE(reports.empty());
+    run(10);
+    EXPECT_EQ(server->acceptedConnections(Conversation::Login), 1);
+}
+
 // After the login connection is disconnected it stays registered; a send on it is lost quietly.
 TEST_F(DispatchTest, SendingOnADisconnectedConnectionLosesTheFrame) {
     auto login = connectTo(Conversation::Login);
