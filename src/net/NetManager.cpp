@@ -88,16 +88,20 @@ void NetManager::setListener(uint16_t id, PacketListener fn) {
     listeners_[id] = std::move(fn);
 }
 
-inline void NetManager::dispatch(uint16_t id, std::string_view body) {
+// Inlined into the cutting loop: one call per packet, the listener's.
+[[gnu::always_inline]] inline void NetManager::dispatch(uint16_t id, std::string_view body) {
     if (id >= listeners_.size() || !listeners_[id]) return;  // no listener: dropped
     ++dispatching_;
     const NetPacket packet{id, body, &config_.name};
     eng::guard(place_, [&] { listeners_[id](packet); });
-    if (--dispatching_ == 0 && !pending_.empty()) {
-        auto changes = std::move(pending_);
-        pending_.clear();
-        for (auto& [changed, fn] : changes) setListener(changed, std::move(fn));
-    }
+    if (--dispatching_ == 0 && !pending_.empty()) [[unlikely]]
+        applyPending();
+}
+
+void NetManager::applyPending() {
+    auto changes = std::move(pending_);
+    pending_.clear();
+    for (auto& [changed, fn] : changes) setListener(changed, std::move(fn));
 }
 
 void NetManager::receive(const char* data, size_t n) {

@@ -90,6 +90,7 @@ private:
     // Scalars, not a Packet: a 16-byte reload of a just-written struct stalls store forwarding.
     void dispatch(uint16_t id, std::string_view body);
     void setListener(uint16_t id, PacketListener fn);
+    void applyPending();
 
     NetConfig config_;
     std::function<void()> errorCallBack_;
