@@ -20,7 +20,8 @@ namespace {
 
 struct Harness {
     std::shared_ptr<felt::NetManager> net;
-    size_t handled = 0, reported = 0, refused = 0;
+    size_t handled = 0, reported = 0, refused = 0, inputs = 0;
+    bool throwNext = false;
 
     Harness() {
         spdlog::set_level(spdlog::level::off);
@@ -34,12 +35,14 @@ struct Harness {
             net->addEventListener(c.id, [this, info](const felt::NetPacket& p) {
                 std::unique_ptr<google::protobuf::Message> m(info->prototype().New());
                 if (!m->ParseFromArray(p.body.data(), int(p.body.size()))) {
-                    // Every report takes a backtrace, which would make this target a hundred
-                    // times slower; one refused body in 256 goes through the error hook.
-                    if (!p.body.empty() && uint8_t(p.body.back()) != 0) {
+                    // Every report symbolises a backtrace, which would make this target a
+                    // hundred times slower: one input in 64 sends its first refusal through
+                    // the error hook, the others only count theirs.
+                    if (!throwNext) {
                         ++refused;
                         return;
                     }
+                    throwNext = false;
                     throw eng::Error("cannot parse " + std::string(info->messageName));
                 }
                 ++handled;
@@ -66,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ++frames;
     }
     const size_t before = h.handled + h.reported + h.refused;
+    h.throwNext = ++h.inputs % 64 == 0;
     const size_t cut = size ? data[size - 1] % (stream.size() + 1) : 0;
     h.net->receive(stream.data(), cut);
     h.net->receive(stream.data() + cut, stream.size() - cut);
