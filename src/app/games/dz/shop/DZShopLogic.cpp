@@ -1,0 +1,125 @@
+#include "app/games/dz/shop/DZShopLogic.h"
+
+#include <any>
+#include <charconv>
+
+#include "GameMessage.pb.h"
+#include "app/common/PlatformCalls.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Log.h"
+#include "net/NetManager.h"
+#include "net/NetNotifyCenter.h"
+
+namespace felt {
+
+namespace {
+
+const char* const GAME = "game";
+
+void raise(const char* event, std::any payload) {
+    eng::Director::getInstance().getEventDispatcher().dispatchCustom(event, std::move(payload));
+}
+
+DZShopGoods goodsRecord(const GoodInfoInShop& g) {
+    DZShopGoods r;
+    r.id = g.id();
+    r.icon = g.icon();
+    r.priceType = g.pricetype();
+    r.price = g.price();
+    r.tabType = g.tabtype();
+    r.propID = g.itemtype();
+    r.itemNum = g.itemnum();
+    r.limitNum = g.limitnum();
+    r.isShow = g.isshow();
+    r.flag = g.flag();
+    r.index = g.index();
+    r.name = g.name();
+    return r;
+}
+
+}  // namespace
+
+DZShopLogic::DZShopLogic(NetNotifyCenter& center) : center_(center) {
+    auto net = center.getNetByName(GAME);
+    if (net) {
+        net->addMessageListener<UpdataShopItemListServerMsg>(
+            CMD_UPDATE_SHOP_ITEM_LIST, [this](const UpdataShopItemListServerMsg& m) { updateShopItemList(m); });
+        net->addMessageListener<BuyGoodResultServerMsg>(
+            CMD_BUY_GOOD_RESULT, [this](const BuyGoodResultServerMsg& m) { buyItemResponse(m); });
+        net->addMessageListener<VarloSDKPayResultServerMsg>(
+            CMD_VARLO_PAY_RESULT, [this](const VarloSDKPayResultServerMsg& m) { varloPayResponse(m); });
+        net_ = net;
+    } else {
+        eng::log::error("DZShopLogic:DZShopLogic no connection \"{}\"; the shop hears nothing", GAME);
+    }
+    model_ = std::make_shared<DZShopModel>();
+}
+
+DZShopLogic::~DZShopLogic() {
+    // The connection may outlive this object; its listeners must not call into it afterwards.
+    if (auto net = net_.lock())
+        for (uint16_t id : {CMD_UPDATE_SHOP_ITEM_LIST, CMD_BUY_GOOD_RESULT, CMD_VARLO_PAY_RESULT})
+            net->removeEventListener(id);
+}
+
+void DZShopLogic::requestShopItemList(std::optional<int64_t> type) {
+    QueryShopItemListClientMsg msg;
+    if (type) msg.set_ntype(*type);
+    eng::log::info("DZShopLogic:requestShopItemList type={}", type ? std::to_string(*type) : "none");
+    center_.sendMsgByName(GAME, CMD_QUERY_SHOP_ITEM_LIST, msg);
+}
+
+void DZShopLogic::requestBuyItem(int64_t goodsId) {
+    BuyGoodInShopClientMsg msg;
+    msg.set_nid(goodsId);
+    eng::log::info("DZShopLogic:requestBuyItem nID={}", goodsId);
+    center_.sendMsgByName(GAME, CMD_BUY_GOOD, msg);
+}
+
+void DZShopLogic::requestVarloPay(const std::string& orderId, int64_t goodsId) {
+    VarloSDKPayClientMsg msg;
+    msg.set_order_id(orderId);
+    msg.set_shopitemid(goodsId);
+    eng::log::info("DZShopLogic:requestVarloPay order_id=*** shopItemID={}", goodsId);
+    center_.sendMsgByName(GAME, CMD_VARLO_PAY, msg);
+}
+
+bool DZShopLogic::reportPayCallSuccess(const std::string& json) {
+    auto paid = decodePayCallResult(json);
+    int64_t goodsId = 0;
+    bool ok = paid && !paid->orderId.empty() && !paid->goodsId.empty();
+    if (ok) {
+        const std::string& s = paid->goodsId;
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), goodsId);
+        ok = ec == std::errc() && end == s.data() + s.size();
+    }
+    if (!ok) {
+        eng::log::warn("DZShopLogic:reportPayCallSuccess unreadable payment result {}",
+                       redactJson(json, {"orderId"}));
+        return false;
+    }
+    requestVarloPay(paid->orderId, goodsId);
+    return true;
+}
+
+void DZShopLogic::updateShopItemList(const UpdataShopItemListServerMsg& msg) {
+    std::vector<DZShopGoods> goods;
+    goods.reserve(size_t(msg.goods_size()));
+    for (const auto& g : msg.goods()) goods.push_back(goodsRecord(g));
+    eng::log::info("DZShopLogic:updateShopItemList {} goods", goods.size());
+    model_->updateItemList(goods);
+    raise(EVENT_SHOP_UPDATE_ITEM_LIST, ShopUpdateItemListEvent{std::move(goods)});
+}
+
+void DZShopLogic::buyItemResponse(const BuyGoodResultServerMsg& msg) {
+    eng::log::info("DZShopLogic:buyItemResponse nResult={} nID={}", msg.nresult(), msg.nid());
+    raise(EVENT_SHOP_BUY_ITEM, ShopBuyItemEvent{{msg.nresult(), msg.nid()}});
+}
+
+void DZShopLogic::varloPayResponse(const VarloSDKPayResultServerMsg& msg) {
+    eng::log::info("DZShopLogic:varloPayResponse result={} order_id=***", msg.result());
+    raise(EVENT_PAY_RESULT, PayResultEvent{msg.result()});
+}
+
+}  // namespace felt

@@ -1,0 +1,81 @@
+#pragma once
+// The shop's protocol client: the goods list, purchases with chips or diamonds, and the report of
+// a phone payment so that the server credits the diamonds.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/games/dz/shop/DZShopModel.h"
+
+class UpdataShopItemListServerMsg;
+class BuyGoodResultServerMsg;
+class VarloSDKPayResultServerMsg;
+
+namespace felt {
+
+class NetManager;
+class NetNotifyCenter;
+
+inline constexpr const char* EVENT_SHOP_UPDATE_ITEM_LIST = "shop_updateItemList";
+inline constexpr const char* EVENT_SHOP_BUY_ITEM = "shop_buyItem";
+inline constexpr const char* EVENT_PAY_RESULT = "DZ_payResult";
+
+// Payload of shop_updateItemList: the goods in the order of the message, not sorted.
+struct ShopUpdateItemListEvent {
+    std::vector<DZShopGoods> _usedata;
+};
+struct ShopBuyItemData {
+    int64_t result = 0;  // 1 bought, 0 failed, 2 pending
+    int64_t itemID = 0;  // goods id
+};
+// Payload of shop_buyItem.
+struct ShopBuyItemEvent {
+    ShopBuyItemData _usedata;
+};
+// Payload of DZ_payResult: the server's result, 1 = success.
+struct PayResultEvent {
+    int64_t userdata = 0;
+};
+
+class DZShopLogic {
+public:
+    static constexpr uint16_t CMD_QUERY_SHOP_ITEM_LIST = 310;
+    static constexpr uint16_t CMD_UPDATE_SHOP_ITEM_LIST = 311;
+    static constexpr uint16_t CMD_BUY_GOOD = 312;
+    static constexpr uint16_t CMD_BUY_GOOD_RESULT = 313;
+    static constexpr uint16_t CMD_VARLO_PAY = 340;
+    static constexpr uint16_t CMD_VARLO_PAY_RESULT = 341;
+
+    // Listens on the connection "game" of the registry for 311, 313 and 341, then creates the
+    // model. Without a "game" connection nothing is heard (logged) and requests are lost.
+    explicit DZShopLogic(NetNotifyCenter& center);
+    ~DZShopLogic();
+    DZShopLogic(const DZShopLogic&) = delete;
+    DZShopLogic& operator=(const DZShopLogic&) = delete;
+
+    const std::shared_ptr<DZShopModel>& model() const { return model_; }
+
+    // 310; nType only when a type is given (no caller gives one: the whole shop).
+    void requestShopItemList(std::optional<int64_t> type = std::nullopt);
+    // 312: buys a goods with chips or diamonds (off Android also a diamond goods).
+    void requestBuyItem(int64_t goodsId);
+    // 340: reports a phone payment that succeeded.
+    void requestVarloPay(const std::string& orderId, int64_t goodsId);
+    // The phone's success text ({"orderId", "cpUserInfo" = the goods id as text}) reported with
+    // 340. A text without both keys, or whose goods id is no whole number, is logged and sends
+    // nothing. Returns whether 340 was sent.
+    bool reportPayCallSuccess(const std::string& json);
+
+    void updateShopItemList(const UpdataShopItemListServerMsg& msg);
+    void buyItemResponse(const BuyGoodResultServerMsg& msg);
+    void varloPayResponse(const VarloSDKPayResultServerMsg& msg);
+
+private:
+    NetNotifyCenter& center_;
+    std::weak_ptr<NetManager> net_;
+    std::shared_ptr<DZShopModel> model_;
+};
+
+}  // namespace felt
