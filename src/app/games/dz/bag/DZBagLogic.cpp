@@ -1,0 +1,98 @@
+#include "app/games/dz/bag/DZBagLogic.h"
+
+#include <any>
+
+#include "GameMessage.pb.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Log.h"
+#include "net/NetManager.h"
+#include "net/NetNotifyCenter.h"
+
+namespace felt {
+
+namespace {
+
+const char* const GAME = "game";
+
+void raise(const char* event, std::any payload = {}) {
+    eng::Director::getInstance().getEventDispatcher().dispatchCustom(event, std::move(payload));
+}
+
+}  // namespace
+
+DZBagItem decodeOneItem(const UpdataOneItemServerMsg& entry) {
+    return {entry.nitemid(), entry.namount(), entry.ncreatetime(), entry.nitemconfigid()};
+}
+
+DZBagLogic::DZBagLogic(NetNotifyCenter& center) : center_(center), model_(std::make_shared<DZBagModel>()) {
+    auto net = center.getNetByName(GAME);
+    if (!net) {
+        eng::log::error("DZBagLogic:DZBagLogic no connection \"{}\"; the bag hears nothing", GAME);
+        return;
+    }
+    net->addMessageListener<UpdataOneItemServerMsg>(
+        CMD_UPDATA_ONE_ITEM, [this](const UpdataOneItemServerMsg& m) { updateOneBagItem(m); });
+    net->addMessageListener<UpdataAllItemServerMsg>(
+        CMD_UPDATA_ALL_ITEM, [this](const UpdataAllItemServerMsg& m) { updateBagInfo(m); });
+    net->addMessageListener<UseItemResultServerMsg>(
+        CMD_USE_ITEM_RESULT, [this](const UseItemResultServerMsg& m) { useItemResponse(m); });
+    net_ = net;
+}
+
+DZBagLogic::~DZBagLogic() {
+    // The connection may outlive this object; its listeners must not call into it afterwards.
+    if (auto net = net_.lock())
+        for (uint16_t id : {CMD_UPDATA_ONE_ITEM, CMD_UPDATA_ALL_ITEM, CMD_USE_ITEM_RESULT}) net->removeEventListener(id);
+}
+
+void DZBagLogic::queryBagInfo(std::optional<int64_t> val) {
+    QueryAllItemClientMsg msg;
+    msg.set_nval(val.value_or(0));
+    eng::log::info("DZBagLogic:queryBagInfo nVal={}", msg.nval());
+    center_.sendMsgByName(GAME, CMD_QUERY_ALL_ITEM, msg);
+}
+
+void DZBagLogic::requestUseItem(int64_t itemID) {
+    UseItemClientMsg msg;
+    msg.set_nitemid(itemID);
+    eng::log::info("DZBagLogic:requestUseItem nItemID={}", itemID);
+    center_.sendMsgByName(GAME, CMD_USE_ITEM, msg);
+}
+
+void DZBagLogic::updateOneBagItem(const UpdataOneItemServerMsg& msg) {
+    DZBagItem item = decodeOneItem(msg);
+    eng::log::info("DZBagLogic:updateOneBagItem itemID={} num={} configID={}", item.itemID, item.num, item.configID);
+    if (item.num < 0) {
+        // Neither an amount nor a removal: the screens would show a negative count.
+        eng::log::warn("DZBagLogic:updateOneBagItem negative amount {} for item {} ignored", item.num, item.itemID);
+        return;
+    }
+    bool known = model_->checkItem(item.itemID);
+    model_->updateOneBagItem(item);
+    if (known)
+        raise(EVENT_BAG_UPDATA_ONE_ITEM, BagUpdataOneItemEvent{{item.itemID, item.num}});
+    else
+        raise(EVENT_BAG_ADD_ITEM, BagAddItemEvent{item.itemID});
+}
+
+void DZBagLogic::updateBagInfo(const UpdataAllItemServerMsg& msg) {
+    std::vector<DZBagItem> items;
+    items.reserve(size_t(msg.allitem_size()));
+    for (const auto& e : msg.allitem()) items.push_back(decodeOneItem(e));
+    eng::log::info("DZBagLogic:updateBagInfo {} items", items.size());
+    model_->updateBagInfo(std::move(items));
+    raise(EVENT_BAG_UPDATA_ALL);
+}
+
+void DZBagLogic::useItemResponse(const UseItemResultServerMsg& msg) {
+    DZUseItemResult r;
+    r.result = msg.nresult();
+    r.type = msg.nitemtype();
+    r.items.reserve(size_t(msg.iteminfo_size()));
+    for (const auto& got : msg.iteminfo()) r.items.push_back({got.nitemid(), got.namount()});
+    eng::log::info("DZBagLogic:useItemResponse nResult={} nItemType={} {} items gained", r.result, r.type, r.items.size());
+    raise(EVENT_BAG_USE_RESULT, BagUseResultEvent{std::move(r)});
+}
+
+}  // namespace felt

@@ -1,0 +1,83 @@
+#pragma once
+// The bag's protocol client: asks for the bag, takes whole and one-item updates, uses an item.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/games/dz/bag/DZBagModel.h"
+
+class UpdataOneItemServerMsg;
+class UpdataAllItemServerMsg;
+class UseItemResultServerMsg;
+
+namespace felt {
+
+class NetManager;
+class NetNotifyCenter;
+
+inline constexpr const char* EVENT_BAG_UPDATA_ALL = "DZBagView_updataAll";        // no payload
+inline constexpr const char* EVENT_BAG_ADD_ITEM = "DZBagView_addItem";            // BagAddItemEvent
+inline constexpr const char* EVENT_BAG_UPDATA_ONE_ITEM = "DZBagView_updataOneItem";  // BagUpdataOneItemEvent
+inline constexpr const char* EVENT_BAG_USE_RESULT = "DZBagView_useResult";        // BagUseResultEvent
+
+struct BagAddItemEvent {
+    int64_t userdata = 0;  // itemID
+};
+struct BagOneItemData {
+    int64_t itemID = 0;
+    int64_t num = 0;  // 0: removed
+};
+struct BagUpdataOneItemEvent {
+    BagOneItemData userdata;
+};
+
+struct DZUseItemGot {
+    int64_t id = 0;  // catalogue id of what the use gave
+    int64_t num = 0;
+};
+struct DZUseItemResult {
+    int64_t result = 0;  // 1: used
+    int64_t type = 0;    // item type of the used item
+    std::vector<DZUseItemGot> items;
+};
+struct BagUseResultEvent {
+    DZUseItemResult userdata;
+};
+
+// One bag entry of 320 or 321 as a record.
+DZBagItem decodeOneItem(const UpdataOneItemServerMsg& entry);
+
+class DZBagLogic {
+public:
+    static constexpr uint16_t CMD_QUERY_ALL_ITEM = 319;
+    static constexpr uint16_t CMD_UPDATA_ONE_ITEM = 320;
+    static constexpr uint16_t CMD_UPDATA_ALL_ITEM = 321;
+    static constexpr uint16_t CMD_USE_ITEM = 322;
+    static constexpr uint16_t CMD_USE_ITEM_RESULT = 323;
+
+    // Creates the model, then listens on the connection "game" of the registry for 320, 321 and
+    // 323. Without a "game" connection nothing is heard (logged) and requests are lost.
+    explicit DZBagLogic(NetNotifyCenter& center);
+    ~DZBagLogic();
+    DZBagLogic(const DZBagLogic&) = delete;
+    DZBagLogic& operator=(const DZBagLogic&) = delete;
+
+    const std::shared_ptr<DZBagModel>& model() const { return model_; }
+
+    // 319 with nVal 0, or the number given.
+    void queryBagInfo(std::optional<int64_t> val = std::nullopt);
+    // 322 with the bag item id (not the configuration id).
+    void requestUseItem(int64_t itemID);
+
+    void updateOneBagItem(const UpdataOneItemServerMsg& msg);
+    void updateBagInfo(const UpdataAllItemServerMsg& msg);
+    void useItemResponse(const UseItemResultServerMsg& msg);
+
+private:
+    NetNotifyCenter& center_;
+    std::weak_ptr<NetManager> net_;
+    std::shared_ptr<DZBagModel> model_;
+};
+
+}  // namespace felt
