@@ -4,10 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "boot/BootScene.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
-#include "engine/LayerColor.h"
 #include "engine/Log.h"
+#include "engine/Paths.h"
 #include "engine/Scene.h"
 #include "engine/Texture.h"
 
@@ -106,12 +107,12 @@ int main(int argc, char** argv) {
 
     auto& director = eng::Director::getInstance();
     director.setDesignResolution({1136, 640}, eng::choosePolicy(opt.app.width, opt.app.height));
-    eng::TextureCache::getInstance().addSearchPath(opt.resDir);
+    auto& textures = eng::TextureCache::getInstance();
+    textures.addSearchPath(opt.resDir);
+    textures.setRasterCacheDir((eng::Paths::resolve({}, "XDG_CACHE_HOME", ".cache") / "raster").string());
     eng::Application app;
     if (!app.init(opt.app)) return 1;
 
-    auto scene = eng::Scene::create();
-    scene->addChild(eng::LayerColor::create({20, 90, 60, 255}, {1136, 640}));
-    director.runWithScene(scene);
+    director.runWithScene(felt::createBootScene());
     return app.run();
 }

@@ -55,6 +55,10 @@ bool Application::init(const AppConfig& config) {
     sdlStarted_ = true;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     if (config.headless) {
+        // Offscreen frames run faster than real time; each one stands for one frame of game time,
+        // so N frames show the same moment on any machine.
+        headlessClock_ = std::make_shared<ManualClock>();
+        Director::getInstance().setClock(headlessClock_);
         renderer_ = Renderer::createHeadless(config.width, config.height);
     } else {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -155,6 +159,7 @@ bool Application::step() {
     while (SDL_PollEvent(&e)) handleEvent(e);
     if (quit_ || d.isEnded()) return false;
     const Uint64 start = SDL_GetPerformanceCounter();
+    if (headlessClock_ && frames_ > 0) headlessClock_->advance(1.0 / std::max(1, config_.fps));
     d.update();
     ++frames_;
     const bool last = config_.maxFrames >= 0 && static_cast<int64_t>(frames_) >= config_.maxFrames;

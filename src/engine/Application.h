@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Clock.h"
 #include "engine/Renderer.h"
 
 union SDL_Event;
@@ -53,6 +54,7 @@ private:
     AppConfig config_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
+    std::shared_ptr<ManualClock> headlessClock_;
     std::function<bool(const SDL_Event&)> hook_;
     std::function<void()> resizeHook_;
     uint64_t frames_ = 0;

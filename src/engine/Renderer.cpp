@@ -156,6 +156,18 @@ void Renderer::drawTexture(SDL_Texture* tex, const Rect* src, const Rect& dst, c
 
 void Renderer::fillRect(const Rect& dst, const AffineTransform& world, Color4B color) {
     if (color.a == 0) return;
+    const AffineTransform m = toPixels() * world;
+    if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f) {
+        // Axis-aligned: a plain fill, unblended when opaque (far cheaper in software).
+        Vec2 p0 = m.apply(dst.origin), p1 = m.apply({dst.maxX(), dst.maxY()});
+        SDL_FRect r{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+        SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(renderer_, &r);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        ++drawCalls_;
+        return;
+    }
     fillTriangles({dst.origin, {dst.maxX(), dst.minY()}, {dst.maxX(), dst.maxY()}, dst.origin,
                    {dst.maxX(), dst.maxY()}, {dst.minX(), dst.maxY()}},
                   world, color);

@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -87,6 +89,32 @@ std::string TextureCache::resolve(const std::string& name) const {
     }
     return {};
 }
+
+namespace {
+uint64_t fnv1a(const std::string& bytes) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// Written beside its final name and renamed, so a reader never sees half a file.
+void saveRaster(SDL_Surface* s, const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    const std::string tmp = path + ".tmp" + std::to_string(::getpid());
+    if (IMG_SavePNG(s, tmp.c_str()) == 0) {
+        fs::rename(tmp, path, ec);
+        if (ec) fs::remove(tmp, ec);
+    } else {
+        log::debug("TextureCache: cannot keep raster {}: {}", path, IMG_GetError());
+    }
+}
+}  // namespace
+
+void TextureCache::setRasterCacheDir(const std::string& dir) { rasterCacheDir_ = dir; }
 
 TexturePtr TextureCache::get(const std::string& name) {
     if (name.empty()) return nullptr;
@@ -246,13 +274,34 @@ TexturePtr TextureCache::load(const std::string& name, std::string& why) {
             pw = std::max(1, static_cast<int>(static_cast<float>(pw) * k));
             ph = std::max(1, static_cast<int>(static_cast<float>(ph) * k));
         }
-        SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-        SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, pw, ph) : nullptr;
-        if (rw) SDL_RWclose(rw);
+        // Large images rasterise slowly (a full-screen table takes ~100 ms at 1x): keep the pixels
+        // of each (content, size) on disk so later starts and resizes only decode a PNG.
+        std::string cached;
+        if (!rasterCacheDir_.empty() && static_cast<int64_t>(pw) * ph >= RASTER_CACHE_MIN_PIXELS) {
+            char key[64];
+            std::snprintf(key, sizeof key, "%016llx_%dx%d.png", static_cast<unsigned long long>(fnv1a(text)), pw, ph);
+            cached = (fs::path(rasterCacheDir_) / key).string();
+        }
+        SDL_Surface* s = nullptr;
+        if (!cached.empty()) {
+            std::error_code ec;
+            if (fs::is_regular_file(cached, ec)) s = IMG_Load(cached.c_str());
+            if (s && (s->w != pw || s->h != ph)) {
+                SDL_FreeSurface(s);
+                s = nullptr;
+            }
+        }
+        const bool fromDisk = s != nullptr;
+        if (!s) {
+            SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+            s = rw ? IMG_LoadSizedSVG_RW(rw, pw, ph) : nullptr;
+            if (rw) SDL_RWclose(rw);
+        }
         if (!s) {
             why = "cannot rasterise " + path + ": " + IMG_GetError();
             return nullptr;
         }
+        if (!cached.empty() && !fromDisk) saveRaster(s, cached);
         TexturePtr t = fromSurface(s, {w, h});
         SDL_FreeSurface(s);
         if (!t) why = std::string("cannot make a texture: ") + SDL_GetError();

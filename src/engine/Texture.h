@@ -72,11 +72,16 @@ public:
     // Changes whenever the cache is emptied: holders of a texture by name fetch it again.
     uint64_t generation() const { return generation_; }
 
+    // Where rasterised SVGs of at least RASTER_CACHE_MIN_PIXELS are kept between runs ("" = off).
+    void setRasterCacheDir(const std::string& dir);
+    static constexpr int64_t RASTER_CACHE_MIN_PIXELS = 128 * 128;
+
 private:
     TextureCache() = default;
     SDL_Renderer* renderer_ = nullptr;
     float scale_ = 1;
     uint64_t generation_ = 0;
+    std::string rasterCacheDir_;
     std::vector<std::string> paths_;
     std::unordered_map<std::string, TexturePtr> cache_;
     std::unordered_set<std::string> reported_;
