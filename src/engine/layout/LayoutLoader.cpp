@@ -26,6 +26,8 @@ private:
     Layout& out_;
     std::vector<std::string> stack_;  // files being built, outermost first
     std::unordered_map<const Node*, const LayoutTypes::Type*> typeOf_;
+    // Files met in this build: nine seats look their file up on disk once.
+    std::unordered_map<std::string, std::shared_ptr<const json>> docs_;
 
     NodePtr buildNode(const json& j, const std::string& file, const std::string& via,
                       const std::string& parentPath, size_t index);
@@ -47,11 +49,13 @@ std::string knownList(const std::vector<std::string>& names) {
 }  // namespace
 
 NodePtr LayoutBuild::buildFile(const std::string& name, const std::string& via) {
-    const std::string path = loader_.resolve(name);
-    if (path.empty())
-        throw LayoutError(name, "", "no such layout (looked for " + (name.ends_with(".json") ? name : name + ".json") +
-                                        " under the search paths)" + via);
-    auto doc = loader_.read(path, name, via);
+    auto& doc = docs_[name];
+    if (!doc) {
+        const std::string path = loader_.resolve(name);
+        if (path.empty())
+            throw LayoutError(name, "", "no such layout (looked for " + name + ".json under the search paths)" + via);
+        doc = loader_.read(path, name, via);
+    }
     if (!doc->is_object() || !doc->contains("root"))
         throw LayoutError(name, "", "a layout file is an object with a \"root\" node" + via);
     for (const auto& [key, value] : doc->items())
@@ -99,33 +103,42 @@ NodePtr LayoutBuild::buildNode(const json& j, const std::string& file, const std
     if (!type)
         throw LayoutError(file, path,
                           "unknown node type \"" + typeName + "\" (known: " + knownList(loader_.types_.names()) + ")" + via);
-    for (const auto& [key, value] : j.items())
-        if (!isStructural(key) && !type->find(key))
-            throw LayoutError(file, path, "unknown field \"" + key + "\" for a " + typeName + via);
+    struct Pending {
+        unsigned order;
+        const std::string* key;
+        const json* value;
+        const LayoutTypes::Setter* setter;
+    };
+    std::vector<Pending> fields;
+    fields.reserve(j.size());
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        if (isStructural(key)) continue;
+        unsigned order = 0;
+        const LayoutTypes::Setter* setter = type->find(key, &order);
+        if (!setter) throw LayoutError(file, path, "unknown field \"" + key + "\" for a " + typeName + via);
+        fields.push_back({order, &key, &*it, setter});
+    }
+    // Most derived type first, so that e.g. an explicit "size" lands after an image's size.
+    std::sort(fields.begin(), fields.end(), [](const Pending& a, const Pending& b) { return a.order < b.order; });
 
     NodeSpec spec(j, typeName, place, this);
     NodePtr node;
-    std::string current;  // the field being applied, for errors from deep inside a setter
+    const std::string* current = nullptr;  // the field being applied, for errors from deep inside a setter
     try {
         node = type->factory(spec);
         if (!node) throw LayoutError(file, path, "the " + typeName + " factory made no node" + via);
         typeOf_.emplace(node.get(), type);
         if (!name.empty()) node->setName(name);
-        // Most derived type first, so that e.g. an explicit "size" lands after an image's size.
-        for (const LayoutTypes::Type* t = type; t; t = t->base)
-            for (const auto& [key, setter] : t->fields) {
-                auto it = j.find(key);
-                if (it == j.end() || !setter) continue;
-                bool shadowed = false;
-                for (const LayoutTypes::Type* d = type; d != t; d = d->base) shadowed |= d->index.count(key) > 0;
-                if (shadowed) continue;
-                current = key;
-                setter(*node, FieldValue(*it, key, place));
-            }
+        for (const auto& f : fields) {
+            if (!*f.setter) continue;
+            current = f.key;
+            (*f.setter)(*node, FieldValue(*f.value, *f.key, place));
+        }
     } catch (const LayoutError&) {
         throw;
     } catch (const std::exception& e) {
-        throw LayoutError(file, path, (current.empty() ? "" : "field \"" + current + "\": ") + e.what() + via);
+        throw LayoutError(file, path, (current ? "field \"" + *current + "\": " : std::string()) + e.what() + via);
     }
 
     if (auto it = j.find("children"); it != j.end()) {

@@ -167,15 +167,15 @@ void NodeSpec::fail(const std::string& message) const {
 
 // --- LayoutTypes
 
-const LayoutTypes::Setter* LayoutTypes::Type::find(std::string_view key, bool* known) const {
-    for (const Type* t = this; t; t = t->base) {
-        auto it = t->index.find(std::string(key));
+const LayoutTypes::Setter* LayoutTypes::Type::find(std::string_view key, unsigned* order) const {
+    unsigned depth = 0;
+    for (const Type* t = this; t; t = t->base, ++depth) {
+        auto it = t->index.find(key);
         if (it != t->index.end()) {
-            if (known) *known = true;
+            if (order) *order = depth << 16 | static_cast<unsigned>(it->second);
             return &t->fields[it->second].second;
         }
     }
-    if (known) *known = false;
     return nullptr;
 }
 

@@ -5,8 +5,9 @@
 //
 //   types.add<Sprite>("Sprite")
 //       .field("image", [](Sprite& s, const FieldValue& v) { s.setTexture(v.string()); });
-#include <initializer_list>
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <source_location>
 #include <string>
@@ -129,9 +130,10 @@ public:
         const Type* base = nullptr;
         Factory factory;
         std::vector<std::pair<std::string, Setter>> fields;  // in the order they are applied
-        std::unordered_map<std::string, size_t> index;
+        std::map<std::string, size_t, std::less<>> index;
         // The setter of a field on this type or its nearest base that has it; null when none.
-        const Setter* find(std::string_view key, bool* known = nullptr) const;
+        // `order` ranks it for applying: this type's fields first, each type's in registration order.
+        const Setter* find(std::string_view key, unsigned* order = nullptr) const;
     };
 
     template <class T>
