@@ -184,6 +184,29 @@ TEST_F(LayoutTest, AFileChangedOnDiskIsReadAgain) {
     EXPECT_EQ(loader.createNode("mutable")->getName(), "Bee");
 }
 
+TEST_F(LayoutTest, TheDocumentedExampleLoadsAsWritten) {
+    const std::string doc = TempDir::read(FELT_RES_DIR "/../docs/layout-format.md");
+    size_t begin = doc.find("```jsonc\n");
+    ASSERT_NE(begin, std::string::npos);
+    begin += 9;
+    const size_t end = doc.find("```", begin);
+    TempDir dir;
+    std::filesystem::create_directories(dir / "dz");
+    TempDir::write(dir / "dz/dz_hall.json", doc.substr(begin, end - begin));
+    TempDir::write(dir / "dz/dz_pai.json", R"({"root": {"type": "Node", "name": "Node_pai"}})");
+    loader.addSearchPath(dir.path().string());
+    Layout l = loader.load("dz/dz_hall");
+    auto* name = findNode<Label>(l.root.get(), "Text_zj");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->getString(), "玩家");
+    Node* card = findNode(l.root.get(), "FileNode_public1");
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->getScale(), 0.8f);
+    ASSERT_TRUE(l.timeline);
+    EXPECT_TRUE(l.timeline->hasAnimation("twoEye"));
+    EXPECT_EQ(l.timeline->getTrackCount(), 3u);
+}
+
 // --- broken layouts
 
 struct BrokenCase {
