@@ -143,7 +143,21 @@ NodePtr LayoutBuild::buildNode(const json& j, const std::string& file, const std
 
     if (auto it = j.find("children"); it != j.end()) {
         if (!it->is_array()) throw LayoutError(file, path, "\"children\" must be an array of nodes" + via);
-        for (size_t i = 0; i < it->size(); ++i) node->addChild(buildNode((*it)[i], file, via, path, i));
+        const LayoutTypes::Adopter* adopt = type->findAdopter();
+        for (size_t i = 0; i < it->size(); ++i) {
+            NodePtr child = buildNode((*it)[i], file, via, path, i);
+            if (!adopt) {
+                node->addChild(child);
+                continue;
+            }
+            try {
+                (*adopt)(*node, child);
+            } catch (const LayoutError&) {
+                throw;
+            } catch (const std::exception& e) {
+                throw LayoutError(file, path, std::string("adding a child: ") + e.what() + via);
+            }
+        }
     }
     return node;
 }

@@ -179,6 +179,12 @@ const LayoutTypes::Setter* LayoutTypes::Type::find(std::string_view key, unsigne
     return nullptr;
 }
 
+const LayoutTypes::Adopter* LayoutTypes::Type::findAdopter() const {
+    for (const Type* t = this; t; t = t->base)
+        if (t->adopt) return &t->adopt;
+    return nullptr;
+}
+
 LayoutTypes::Type& LayoutTypes::addType(const std::string& name, const std::string& base, Factory factory) {
     const Type* b = nullptr;
     if (!base.empty()) {

@@ -124,13 +124,17 @@ class LayoutTypes {
 public:
     using Factory = std::function<NodePtr(const NodeSpec&)>;
     using Setter = std::function<void(Node&, const FieldValue&)>;
+    using Adopter = std::function<void(Node& parent, const NodePtr& child)>;
 
     struct Type {
         std::string name;
         const Type* base = nullptr;
         Factory factory;
+        Adopter adopt;  // how the layout's children join a node of this type; null: addChild
         std::vector<std::pair<std::string, Setter>> fields;  // in the order they are applied
         std::map<std::string, size_t, std::less<>> index;
+        // The adopter of this type or its nearest base that has one; null for plain addChild.
+        const Adopter* findAdopter() const;
         // The setter of a field on this type or its nearest base that has it; null when none.
         // `order` ranks it for applying: this type's fields first, each type's in registration order.
         const Setter* find(std::string_view key, unsigned* order = nullptr) const;
@@ -148,6 +152,16 @@ public:
                 if (!t) v.fail("a node that is a " + typeName);
                 set(*t, v);
             });
+            return *this;
+        }
+        // Where the children listed in the layout go (a scroll view's inner container, a list's items).
+        Builder& children(std::function<void(T&, const NodePtr&)> adopt) {
+            std::string typeName = t_->name;
+            t_->adopt = [adopt = std::move(adopt), typeName](Node& n, const NodePtr& child) {
+                auto* t = dynamic_cast<T*>(&n);
+                if (!t) throw Error("node is not a " + typeName);
+                adopt(*t, child);
+            };
             return *this;
         }
         // A field that is allowed but read by the factory (FileNode's "file").

@@ -160,8 +160,16 @@ TEST_F(LayoutTest, ATypeIsAddedByRegisteringIt) {
     types.add<Chip>("Chip", "Sprite")
         .field("image", [](Chip& c, const FieldValue& v) { c.setTexture("img/" + v.string() + ".svg"); })
         .field("value", [](Chip& c, const FieldValue& v) { c.value = v.integer(1, 1000000); });
+    // A container whose listed children go into an inner node, as a scroll view's do.
+    types.add<Node>("Pile", "Node",
+                    [](const NodeSpec&) {
+                        auto n = Node::create();
+                        n->addChild(Node::create(), 0, "Node_inner");
+                        return n;
+                    })
+        .children([](Node& pile, const NodePtr& child) { pile.getChildByName("Node_inner")->addChild(child); });
     TempDir dir;
-    TempDir::write(dir / "chips.json", R"({"root": {"type": "Node", "children": [
+    TempDir::write(dir / "chips.json", R"({"root": {"type": "Pile", "name": "Node_pile", "children": [
         {"type": "Chip", "name": "Sprite_cm", "image": "chip", "value": 500, "position": [3, 4]}]}})");
     LayoutLoader custom(types);
     custom.addSearchPath(dir.path().string());
@@ -172,6 +180,7 @@ TEST_F(LayoutTest, ATypeIsAddedByRegisteringIt) {
     EXPECT_EQ(chip->getTextureName(), "img/chip.svg");
     EXPECT_EQ(chip->getContentSize(), Size(40, 20));
     EXPECT_EQ(chip->getPosition(), Vec2(3, 4));
+    EXPECT_EQ(chip->getParent()->getName(), "Node_inner");
     EXPECT_FALSE(LayoutTypes::defaults().has("Chip")) << "a registry of its own leaves the default one alone";
 }
 
