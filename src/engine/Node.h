@@ -152,7 +152,8 @@ public:
     void resume();
 
     // --- drawing
-    void visit(Renderer& r, const DrawState& parent);
+    // Containers that clip their children override this to wrap the walk in a clip rectangle.
+    virtual void visit(Renderer& r, const DrawState& parent);
     virtual void draw(Renderer& /*r*/, const DrawState& /*state*/) {}
 
     // Order of arrival among siblings, for stable z sorting.
