@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/HeadlessFixture.h"
+#include "engine/TempDir.h"
 #include "engine/Sprite.h"
 #include "engine/layout/LayoutLoader.h"
 
@@ -157,6 +158,23 @@ TEST_F(TimelineTest, OffStageItWaitsForTheLayoutToEnter) {
     scene->addChild(layout.root);
     advance(0.25);
     EXPECT_NEAR(layout.timeline->getCurrentFrame(), 15, 0.01);
+}
+
+TEST_F(TimelineTest, AnEmbeddedFilesTimelineDrivesItsOwnNodes) {
+    TempDir dir;
+    TempDir::write(dir / "outer.json", R"({"root": {"type": "Node", "name": "Scene_outer", "children": [
+        {"type": "FileNode", "name": "FileNode_anim", "file": "layout/anim", "position": [10, 10]}]}})");
+    loader.addSearchPath(dir.path().string());
+    Layout outer = loader.load("outer");
+    EXPECT_FALSE(outer.timeline);
+    Node* embedded = findNode(outer.root.get(), "FileNode_anim");
+    TimelinePtr tl = outer.timelineOf(embedded);
+    ASSERT_TRUE(tl);
+    scene->addChild(outer.root);
+    tl->play("twoEye", false);
+    advance(0.25);
+    EXPECT_NEAR(findNode(embedded, "Node_move")->getPositionX(), 150, 0.01);
+    EXPECT_NEAR(move->getPositionX(), 0, 0.01) << "the other copy of the file does not move";
 }
 
 }  // namespace
