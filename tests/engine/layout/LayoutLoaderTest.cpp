@@ -19,7 +19,7 @@ namespace {
 
 // Layouts from tests/data/layout, with the test images drawn by a headless renderer (so sprites
 // take their images' sizes).
-class LayoutTest : public HeadlessTest {
+class LayoutFileTest : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
@@ -28,7 +28,7 @@ protected:
     LayoutLoader loader;
 };
 
-TEST_F(LayoutTest, BasicTypesGetTheirGeometryAndFields) {
+TEST_F(LayoutFileTest, BasicTypesGetTheirGeometryAndFields) {
     NodePtr root = loader.createNode("layout/basic");
     ASSERT_TRUE(root);
     EXPECT_EQ(root->getName(), "Scene_basic");
@@ -98,7 +98,7 @@ TEST_F(LayoutTest, BasicTypesGetTheirGeometryAndFields) {
     EXPECT_FALSE(panel->isSwallowTouches());
 }
 
-TEST_F(LayoutTest, NodesAreFoundByNameDepthFirst) {
+TEST_F(LayoutFileTest, NodesAreFoundByNameDepthFirst) {
     NodePtr root = loader.createNode("layout/basic");
     // The deep match in an earlier child wins over a direct child of the same name further on.
     Node* deep = findNode(root.get(), "Sprite_deep");
@@ -111,7 +111,7 @@ TEST_F(LayoutTest, NodesAreFoundByNameDepthFirst) {
     EXPECT_EQ(findNode<Label>(root.get(), "Sprite_chip"), nullptr) << "a node of another type";
 }
 
-TEST_F(LayoutTest, FileNodeBuildsTheEmbeddedLayoutInItsPlace) {
+TEST_F(LayoutFileTest, FileNodeBuildsTheEmbeddedLayoutInItsPlace) {
     NodePtr root = loader.createNode("layout/table");
     Node* players = root->getChildByName("Panel_players");
     ASSERT_TRUE(players);
@@ -150,7 +150,7 @@ TEST_F(LayoutTest, FileNodeBuildsTheEmbeddedLayoutInItsPlace) {
     EXPECT_EQ(loader.cachedFiles(), 3u);
 }
 
-TEST_F(LayoutTest, ATypeIsAddedByRegisteringIt) {
+TEST_F(LayoutFileTest, ATypeIsAddedByRegisteringIt) {
     // A type derived from Sprite: inherits its fields, replaces one, adds its own.
     struct Chip : Sprite {
         int value = 0;
@@ -184,7 +184,7 @@ TEST_F(LayoutTest, ATypeIsAddedByRegisteringIt) {
     EXPECT_FALSE(LayoutTypes::defaults().has("Chip")) << "a registry of its own leaves the default one alone";
 }
 
-TEST_F(LayoutTest, AFileChangedOnDiskIsReadAgain) {
+TEST_F(LayoutFileTest, AFileChangedOnDiskIsReadAgain) {
     TempDir dir;
     loader.addSearchPath(dir.path().string());
     TempDir::write(dir / "mutable.json", R"({"root": {"type": "Node", "name": "A"}})");
@@ -193,7 +193,7 @@ TEST_F(LayoutTest, AFileChangedOnDiskIsReadAgain) {
     EXPECT_EQ(loader.createNode("mutable")->getName(), "Bee");
 }
 
-TEST_F(LayoutTest, TheDocumentedExampleLoadsAsWritten) {
+TEST_F(LayoutFileTest, TheDocumentedExampleLoadsAsWritten) {
     const std::string doc = TempDir::read(FELT_RES_DIR "/../docs/layout-format.md");
     size_t begin = doc.find("```jsonc\n");
     ASSERT_NE(begin, std::string::npos);
