@@ -4,6 +4,7 @@
 
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "engine/HeadlessFixture.h"
@@ -148,6 +149,22 @@ TEST_F(LayoutFileTest, FileNodeBuildsTheEmbeddedLayoutInItsPlace) {
     // Seats do not share nodes, and each file was read once.
     EXPECT_NE(findNode(p1, "Text_name"), findNode(p2, "Text_name"));
     EXPECT_EQ(loader.cachedFiles(), 3u);
+}
+
+TEST_F(LayoutFileTest, TheNineSeatTableOfTheBenchmarkBindsEverySeat) {
+    TextureCache::getInstance().addSearchPath(FELT_RES_DIR);
+    NodePtr root = loader.createNode("layout/bench/dz_table");
+    Node* players = findNode(root.get(), "Panel_players");
+    ASSERT_TRUE(players);
+    std::set<Node*> names;
+    for (int i = 1; i <= 9; ++i) {
+        Node* seat = players->getChildByName("FileNode_player" + std::to_string(i));
+        ASSERT_TRUE(seat) << i;
+        EXPECT_TRUE(findNode<Label>(seat, "Text_name")) << i;
+        EXPECT_TRUE(findNode(seat, "FileNode_shoupai2")) << i;
+        names.insert(findNode(seat, "Text_name"));
+    }
+    EXPECT_EQ(names.size(), 9u);
 }
 
 TEST_F(LayoutFileTest, ATypeIsAddedByRegisteringIt) {
@@ -301,6 +318,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"rich_text_segment_with_a_typo",
                    {{"a", R"({"root": {"type": "RichText", "name": "RichText_1", "segments": [{"txt": "a"}]}})"}},
                    "a", "a", "RichText_1", "field \"segments\""},
+        BrokenCase{"image_field_of_the_wrong_shape",
+                   {{"a", R"({"root": {"type": "Button", "name": "Button_x", "normal": {"frame": 3}}})"}},
+                   "a", "a", "Button_x", "field \"normal.frame\": expected a string"},
+        BrokenCase{"negative_cap_insets",
+                   {{"a", R"({"root": {"type": "ImageView", "name": "Image_x", "capInsets": [1, 2, -3, 4]}})"}},
+                   "a", "a", "Image_x", "insets not below 0"},
         BrokenCase{"children_not_an_array", {{"a", R"({"root": {"type": "Node", "name": "R", "children": {}}})"}},
                    "a", "a", "R", "\"children\" must be an array"},
         BrokenCase{"timeline_names_a_missing_node",
