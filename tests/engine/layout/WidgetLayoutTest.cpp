@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/HeadlessFixture.h"
+#include "engine/Sprite.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
@@ -96,6 +97,9 @@ TEST_F(WidgetLayoutTest, ImageWidgetsTakeTheirImagesAndKeepAnExplicitSize) {
     ASSERT_TRUE(sheetImage);
     EXPECT_EQ(paidi->getImageSize(), sheetImage->size()) << "a frame of the loaded sheet";
     EXPECT_GT(paidi->getImageSize().width, 0);
+    auto* sprite = get<Sprite>("Sprite_paidi");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->getTextureName(), "dz/image/dz_common/dz_pai/dz_paidi2.png");
 
     auto* frame = get<ui::Scale9Sprite>("Image_frame");
     ASSERT_TRUE(frame);
