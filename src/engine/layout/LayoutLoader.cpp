@@ -15,7 +15,7 @@ namespace detail {
 
 class LayoutBuild {
 public:
-    LayoutBuild(LayoutLoader& loader, Layout& out) : loader_(loader), out_(out) {}
+    LayoutBuild(LayoutLoader& loader, LoadedLayout& out) : loader_(loader), out_(out) {}
 
     // The tree of one file. `via` says which FileNode embeds it, for messages.
     NodePtr buildFile(const std::string& name, const std::string& via);
@@ -23,7 +23,7 @@ public:
 
 private:
     LayoutLoader& loader_;
-    Layout& out_;
+    LoadedLayout& out_;
     std::vector<std::string> stack_;  // files being built, outermost first
     std::unordered_map<const Node*, const LayoutTypes::Type*> typeOf_;
     // Files met in this build: nine seats look their file up on disk once.
@@ -321,8 +321,8 @@ std::shared_ptr<const json> LayoutLoader::read(const std::string& path, const st
     return doc;
 }
 
-Layout LayoutLoader::load(const std::string& name) {
-    Layout out;
+LoadedLayout LayoutLoader::load(const std::string& name) {
+    LoadedLayout out;
     detail::LayoutBuild build(*this, out);
     out.root = build.buildFile(name.ends_with(".json") ? name.substr(0, name.size() - 5) : name, "");
     if (auto it = out.embeddedTimelines.find(out.root.get()); it != out.embeddedTimelines.end()) {

@@ -221,7 +221,7 @@ TEST_F(LayoutFileTest, TheDocumentedExampleLoadsAsWritten) {
     TempDir::write(dir / "dz/dz_hall.json", doc.substr(begin, end - begin));
     TempDir::write(dir / "dz/dz_pai.json", R"({"root": {"type": "Node", "name": "Node_pai"}})");
     loader.addSearchPath(dir.path().string());
-    Layout l = loader.load("dz/dz_hall");
+    LoadedLayout l = loader.load("dz/dz_hall");
     auto* name = findNode<Label>(l.root.get(), "Text_zj");
     ASSERT_TRUE(name);
     EXPECT_EQ(name->getString(), "玩家");

@@ -33,7 +33,7 @@ protected:
         layout.timeline->setLastFrameCallback([this] { ++lastFrames; });
     }
     LayoutLoader loader;
-    Layout layout;
+    LoadedLayout layout;
     Node* move = nullptr;
     Sprite* eye = nullptr;
     std::vector<std::string> events;
@@ -165,7 +165,7 @@ TEST_F(TimelineTest, AnEmbeddedFilesTimelineDrivesItsOwnNodes) {
     TempDir::write(dir / "outer.json", R"({"root": {"type": "Node", "name": "Scene_outer", "children": [
         {"type": "FileNode", "name": "FileNode_anim", "file": "layout/anim", "position": [10, 10]}]}})");
     loader.addSearchPath(dir.path().string());
-    Layout outer = loader.load("outer");
+    LoadedLayout outer = loader.load("outer");
     EXPECT_FALSE(outer.timeline);
     Node* embedded = findNode(outer.root.get(), "FileNode_anim");
     TimelinePtr tl = outer.timelineOf(embedded);
