@@ -142,6 +142,16 @@ TEST_F(TimelineTest, AnEventMayRemoveTheLayoutOrRestartTheTimeline) {
     advance(0.5);  // the removed layout's timer is gone with it
 }
 
+TEST_F(TimelineTest, ALoopStopsWhenItsLayoutIsRemoved) {
+    layout.timeline->play("twoEye", true);
+    advance(0.1);
+    layout.root->removeFromParent();
+    EXPECT_FALSE(layout.timeline->isPlaying());
+    const float at = layout.timeline->getCurrentFrame();
+    advance(0.5);
+    EXPECT_EQ(layout.timeline->getCurrentFrame(), at);
+}
+
 TEST_F(TimelineTest, GotoFrameAndPauseShowsOneFrame) {
     layout.timeline->gotoFrameAndPause(15);
     advance(0.5);
