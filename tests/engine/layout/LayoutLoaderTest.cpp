@@ -238,10 +238,10 @@ TEST_F(LayoutFileTest, TheDocumentedExampleLoadsAsWritten) {
 struct BrokenCase {
     const char* label;
     std::map<std::string, std::string> files;  // name (without .json) -> content
-    const char* load;
-    const char* file;  // LayoutError::file()
-    const char* node;  // LayoutError::node()
-    const char* says;  // part of what()
+    std::string load;
+    std::string file;  // LayoutError::file()
+    std::string node;  // LayoutError::node()
+    std::string says;  // part of what()
 };
 void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.label; }
 
@@ -260,11 +260,22 @@ TEST_P(BrokenLayout, FailsNamingFileAndNode) {
         EXPECT_EQ(e.file(), c.file);
         EXPECT_EQ(e.node(), c.node);
         EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find(std::string("layout \"") + c.file + "\""), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("layout \"" + c.file + "\""), std::string::npos) << e.what();
     }
 }
 
-const std::string ok = R"({"root": {"type": "Node", "name": "Root"}})";
+// A file whose nodes nest `depth` deep, each named N.
+std::string namePath(int depth) {
+    std::string p = "N";
+    for (int i = 1; i < depth; ++i) p += "/N";
+    return p;
+}
+std::string nested(int depth) {
+    std::string s = R"({"root": )";
+    for (int i = 0; i < depth; ++i) s += R"({"type": "Node", "name": "N", "children": [)";
+    for (int i = 0; i < depth; ++i) s += "]}";
+    return s + "}";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Layout, BrokenLayout,
@@ -324,6 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"negative_cap_insets",
                    {{"a", R"({"root": {"type": "ImageView", "name": "Image_x", "capInsets": [1, 2, -3, 4]}})"}},
                    "a", "a", "Image_x", "insets not below 0"},
+        BrokenCase{"nested_too_deep", {{"a", nested(5000)}}, "a", "a", namePath(201), "nested more than 200 deep"},
         BrokenCase{"children_not_an_array", {{"a", R"({"root": {"type": "Node", "name": "R", "children": {}}})"}},
                    "a", "a", "R", "\"children\" must be an array"},
         BrokenCase{"timeline_names_a_missing_node",
