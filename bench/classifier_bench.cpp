@@ -42,9 +42,10 @@ inline CTexasPokerAnalyse classify(const Hand& h) {
 // Every question for every hand, every answer kept.
 void BM_AllQuestions(benchmark::State& state) {
     const auto hands = randomHands(HANDS);
+    const Hand* const drawn = hands.data();
     std::size_t i = 0;
     for (auto _ : state) {
-        const auto a = classify(hands[i++ & (HANDS - 1)]);
+        const auto a = classify(drawn[i++ & (HANDS - 1)]);
         benchmark::DoNotOptimize(a.IsStraightFlush());
         benchmark::DoNotOptimize(a.IsFourOfAKing());
         benchmark::DoNotOptimize(a.IsFullHouse());
@@ -71,8 +72,9 @@ int label(const CTexasPokerAnalyse& a) {
 
 void BM_Label(benchmark::State& state) {
     const auto hands = randomHands(HANDS);
+    const Hand* const drawn = hands.data();
     std::size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(label(classify(hands[i++ & (HANDS - 1)])));
+    for (auto _ : state) benchmark::DoNotOptimize(label(classify(drawn[i++ & (HANDS - 1)])));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Label);
