@@ -30,7 +30,7 @@ public:
 
     void AddCard(int code) {
         const auto u = static_cast<std::uint32_t>(code);
-        if (u >= CODES || count_ >= MAX_CARDS || ((cards_ >> u) & 1u) != 0) return;
+        if (u >= CODES || count_ >= MAX_CARDS || ((cards_ >> u) & 1u) != 0) [[unlikely]] return;
         cards_ += ADD[u];
         ++count_;
     }
@@ -67,11 +67,12 @@ private:
         return a;
     }();
 
-    // Nonzero where five nibbles in a row share a set bit; the ace's nibble is copied below the two.
+    // Nonzero where five rank nibbles in a row share a set bit, the ace's nibble also counting as the
+    // one below the two (the wheel: four in a row from the two, then the ace).
     static constexpr std::uint64_t runs(std::uint64_t nibbles) {
-        const std::uint64_t m = (nibbles << 4) | (nibbles >> 48);
-        const std::uint64_t two = m & (m >> 4);
-        return two & (two >> 8) & (m >> 16);
+        const std::uint64_t two = nibbles & (nibbles >> 4);
+        const std::uint64_t four = two & (two >> 8);
+        return four & ((nibbles >> 16) | (nibbles >> 48));
     }
 
     // Bit 2 of a rank's nibble is set when the rank holds at least n cards (1 <= n <= 4).
