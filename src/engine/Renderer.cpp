@@ -130,7 +130,9 @@ void Renderer::drawTexture(SDL_Texture* tex, const Rect* src, const Rect& dst, c
     if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f) {
         Vec2 p0 = m.apply(dst.origin);
         Vec2 p1 = m.apply({dst.maxX(), dst.maxY()});
-        SDL_FRect d{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+        // Whole pixels: quads that share an edge (nine slices, tiles) meet without a gap or overlap.
+        const float x0 = std::round(std::min(p0.x, p1.x)), y0 = std::round(std::min(p0.y, p1.y));
+        SDL_FRect d{x0, y0, std::round(std::max(p0.x, p1.x)) - x0, std::round(std::max(p0.y, p1.y)) - y0};
         if (d.w <= 0 || d.h <= 0) return;
         int flip = SDL_FLIP_NONE;
         if (p1.x < p0.x) flip |= SDL_FLIP_HORIZONTAL;

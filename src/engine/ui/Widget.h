@@ -62,6 +62,8 @@ protected:
     void propagateToParents(TouchEventType type, Touch& t);
     void setHighlighted(bool on);
     void fireTouch(TouchEventType type);
+    // The current touch may still end in a click (false again after cancelTouch).
+    bool isPressing() const { return pressing_; }
 
 private:
     bool enabled_ = true;
