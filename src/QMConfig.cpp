@@ -39,7 +39,8 @@ std::string loadUserDevice(eng::Settings& settings) {
     id = newUserDevice();
     if (!settings.setString(USER_DEVICE_KEY, id))
         eng::log::warn("QMConfig: could not store the new device id; a new one comes next run");
-    eng::log::info("QMConfig: new device id {}", id);
+    // The id is the quick login's credential: it stays out of the log.
+    eng::log::info("QMConfig: made a new device id for this install");
     return id;
 }
 
