@@ -50,7 +50,7 @@ void BM_LoadTableLayout(benchmark::State& state) {
     Stage st;
     size_t nodes = 0;
     for (auto _ : state) {
-        eng::Layout l = st.loader.load(TABLE);
+        eng::LoadedLayout l = st.loader.load(TABLE);
         nodes = countNodes(*l.root);
         benchmark::DoNotOptimize(l.root.get());
     }
@@ -63,7 +63,7 @@ void BM_LoadTableLayoutColdFiles(benchmark::State& state) {
     Stage st;
     for (auto _ : state) {
         st.loader.clearCache();
-        eng::Layout l = st.loader.load(TABLE);
+        eng::LoadedLayout l = st.loader.load(TABLE);
         benchmark::DoNotOptimize(l.root.get());
     }
 }

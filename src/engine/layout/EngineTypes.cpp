@@ -4,6 +4,7 @@
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 #include "engine/layout/LayoutTypes.h"
+#include "engine/ui/SpriteFrameCache.h"
 #include "engine/ui/Widget.h"
 
 namespace eng {
@@ -51,7 +52,12 @@ void registerEngineTypes(LayoutTypes& types) {
         .field("propagateTouches", [](ui::Widget& w, const FieldValue& v) { w.setPropagateTouchEvents(v.boolean()); });
 
     types.add<Sprite>("Sprite")
-        .field("image", [](Sprite& s, const FieldValue& v) { s.setTexture(v.string()); })
+        .field("image", [](Sprite& s, const FieldValue& v) {
+            if (v.json().is_string()) s.setTexture(v.string());
+            else if (v.isObject() && v.has("frame") && v.json().size() == 1)
+                ui::SpriteFrameCache::setSpriteFrame(s, v["frame"].string());
+            else v.fail("an image name or {\"frame\": \"sprite frame name\"}");
+        })
         .field("flipX", [](Sprite& s, const FieldValue& v) { s.setFlippedX(v.boolean()); })
         .field("flipY", [](Sprite& s, const FieldValue& v) { s.setFlippedY(v.boolean()); });
 

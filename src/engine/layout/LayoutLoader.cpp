@@ -15,7 +15,7 @@ namespace detail {
 
 class LayoutBuild {
 public:
-    LayoutBuild(LayoutLoader& loader, Layout& out) : loader_(loader), out_(out) {}
+    LayoutBuild(LayoutLoader& loader, LoadedLayout& out) : loader_(loader), out_(out) {}
 
     // The tree of one file. `via` says which FileNode embeds it, for messages.
     NodePtr buildFile(const std::string& name, const std::string& via);
@@ -23,8 +23,9 @@ public:
 
 private:
     LayoutLoader& loader_;
-    Layout& out_;
+    LoadedLayout& out_;
     std::vector<std::string> stack_;  // files being built, outermost first
+    int depth_ = 0;                   // nodes being built, across embedded files
     std::unordered_map<const Node*, const LayoutTypes::Type*> typeOf_;
     // Files met in this build: nine seats look their file up on disk once.
     std::unordered_map<std::string, std::shared_ptr<const json>> docs_;
@@ -35,6 +36,9 @@ private:
 };
 
 namespace {
+
+// Deeper trees are refused rather than risking the stack.
+constexpr int MAX_DEPTH = 200;
 
 bool isStructural(const std::string& key) {
     return key == "type" || key == "name" || key == "children" || (!key.empty() && key[0] == '_');
@@ -97,6 +101,13 @@ NodePtr LayoutBuild::buildNode(const json& j, const std::string& file, const std
                                                         std::to_string(index) + ">"
                                                   : name);
     LayoutPlace place{file, path, via};
+    struct Depth {
+        int& d;
+        explicit Depth(int& v) : d(++v) {}
+        ~Depth() { --d; }
+    } depth(depth_);
+    if (depth_ > MAX_DEPTH)
+        throw LayoutError(file, path, "nodes nested more than " + std::to_string(MAX_DEPTH) + " deep" + via);
     if (typeIt == j.end()) throw LayoutError(file, path, "node has no \"type\"" + via);
     if (!typeIt->is_string()) throw LayoutError(file, path, "\"type\" must be a string" + via);
     const LayoutTypes::Type* type = loader_.types_.find(typeName);
@@ -321,8 +332,8 @@ std::shared_ptr<const json> LayoutLoader::read(const std::string& path, const st
     return doc;
 }
 
-Layout LayoutLoader::load(const std::string& name) {
-    Layout out;
+LoadedLayout LayoutLoader::load(const std::string& name) {
+    LoadedLayout out;
     detail::LayoutBuild build(*this, out);
     out.root = build.buildFile(name.ends_with(".json") ? name.substr(0, name.size() - 5) : name, "");
     if (auto it = out.embeddedTimelines.find(out.root.get()); it != out.embeddedTimelines.end()) {

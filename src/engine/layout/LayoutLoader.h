@@ -17,7 +17,7 @@
 
 namespace eng {
 
-struct Layout {
+struct LoadedLayout {
     NodePtr root;
     // The file's own timeline, driven by root; null when the file has none.
     TimelinePtr timeline;
@@ -41,7 +41,7 @@ public:
     // The file of a layout name ("dz/dz_table" or "dz/dz_table.json"), or empty.
     std::string resolve(const std::string& name) const;
 
-    Layout load(const std::string& name);
+    LoadedLayout load(const std::string& name);
     NodePtr createNode(const std::string& name) { return load(name).root; }
 
     // Parsed files are kept (and read again when they change on disk); this forgets them.

@@ -79,6 +79,12 @@ void Timeline::stop() {
     unscheduleTimer();
 }
 
+bool Timeline::isPlaying() const {
+    if (!playing_) return false;
+    auto d = driver_.lock();
+    return !d || d->isScheduled(timerKey_);
+}
+
 void Timeline::unscheduleTimer() {
     if (auto d = driver_.lock()) d->unschedule(timerKey_);
 }

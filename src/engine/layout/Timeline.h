@@ -67,7 +67,8 @@ public:
     void gotoFrameAndPause(int frame);
     // Stops where it is.
     void stop();
-    bool isPlaying() const { return playing_; }
+    // False too once the layout was removed with cleanup (its timers went with it).
+    bool isPlaying() const;
     bool isLooping() const { return loop_; }
     float getCurrentFrame() const { return static_cast<float>(frame_); }
 

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "engine/HeadlessFixture.h"
@@ -19,7 +20,7 @@ namespace {
 
 // Layouts from tests/data/layout, with the test images drawn by a headless renderer (so sprites
 // take their images' sizes).
-class LayoutTest : public HeadlessTest {
+class LayoutFileTest : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
@@ -28,7 +29,7 @@ protected:
     LayoutLoader loader;
 };
 
-TEST_F(LayoutTest, BasicTypesGetTheirGeometryAndFields) {
+TEST_F(LayoutFileTest, BasicTypesGetTheirGeometryAndFields) {
     NodePtr root = loader.createNode("layout/basic");
     ASSERT_TRUE(root);
     EXPECT_EQ(root->getName(), "Scene_basic");
@@ -98,7 +99,7 @@ TEST_F(LayoutTest, BasicTypesGetTheirGeometryAndFields) {
     EXPECT_FALSE(panel->isSwallowTouches());
 }
 
-TEST_F(LayoutTest, NodesAreFoundByNameDepthFirst) {
+TEST_F(LayoutFileTest, NodesAreFoundByNameDepthFirst) {
     NodePtr root = loader.createNode("layout/basic");
     // The deep match in an earlier child wins over a direct child of the same name further on.
     Node* deep = findNode(root.get(), "Sprite_deep");
@@ -111,7 +112,7 @@ TEST_F(LayoutTest, NodesAreFoundByNameDepthFirst) {
     EXPECT_EQ(findNode<Label>(root.get(), "Sprite_chip"), nullptr) << "a node of another type";
 }
 
-TEST_F(LayoutTest, FileNodeBuildsTheEmbeddedLayoutInItsPlace) {
+TEST_F(LayoutFileTest, FileNodeBuildsTheEmbeddedLayoutInItsPlace) {
     NodePtr root = loader.createNode("layout/table");
     Node* players = root->getChildByName("Panel_players");
     ASSERT_TRUE(players);
@@ -150,7 +151,23 @@ TEST_F(LayoutTest, FileNodeBuildsTheEmbeddedLayoutInItsPlace) {
     EXPECT_EQ(loader.cachedFiles(), 3u);
 }
 
-TEST_F(LayoutTest, ATypeIsAddedByRegisteringIt) {
+TEST_F(LayoutFileTest, TheNineSeatTableOfTheBenchmarkBindsEverySeat) {
+    TextureCache::getInstance().addSearchPath(FELT_RES_DIR);
+    NodePtr root = loader.createNode("layout/bench/dz_table");
+    Node* players = findNode(root.get(), "Panel_players");
+    ASSERT_TRUE(players);
+    std::set<Node*> names;
+    for (int i = 1; i <= 9; ++i) {
+        Node* seat = players->getChildByName("FileNode_player" + std::to_string(i));
+        ASSERT_TRUE(seat) << i;
+        EXPECT_TRUE(findNode<Label>(seat, "Text_name")) << i;
+        EXPECT_TRUE(findNode(seat, "FileNode_shoupai2")) << i;
+        names.insert(findNode(seat, "Text_name"));
+    }
+    EXPECT_EQ(names.size(), 9u);
+}
+
+TEST_F(LayoutFileTest, ATypeIsAddedByRegisteringIt) {
     // A type derived from Sprite: inherits its fields, replaces one, adds its own.
     struct Chip : Sprite {
         int value = 0;
@@ -184,7 +201,7 @@ TEST_F(LayoutTest, ATypeIsAddedByRegisteringIt) {
     EXPECT_FALSE(LayoutTypes::defaults().has("Chip")) << "a registry of its own leaves the default one alone";
 }
 
-TEST_F(LayoutTest, AFileChangedOnDiskIsReadAgain) {
+TEST_F(LayoutFileTest, AFileChangedOnDiskIsReadAgain) {
     TempDir dir;
     loader.addSearchPath(dir.path().string());
     TempDir::write(dir / "mutable.json", R"({"root": {"type": "Node", "name": "A"}})");
@@ -193,7 +210,7 @@ TEST_F(LayoutTest, AFileChangedOnDiskIsReadAgain) {
     EXPECT_EQ(loader.createNode("mutable")->getName(), "Bee");
 }
 
-TEST_F(LayoutTest, TheDocumentedExampleLoadsAsWritten) {
+TEST_F(LayoutFileTest, TheDocumentedExampleLoadsAsWritten) {
     const std::string doc = TempDir::read(FELT_RES_DIR "/../docs/layout-format.md");
     size_t begin = doc.find("```jsonc\n");
     ASSERT_NE(begin, std::string::npos);
@@ -204,7 +221,7 @@ TEST_F(LayoutTest, TheDocumentedExampleLoadsAsWritten) {
     TempDir::write(dir / "dz/dz_hall.json", doc.substr(begin, end - begin));
     TempDir::write(dir / "dz/dz_pai.json", R"({"root": {"type": "Node", "name": "Node_pai"}})");
     loader.addSearchPath(dir.path().string());
-    Layout l = loader.load("dz/dz_hall");
+    LoadedLayout l = loader.load("dz/dz_hall");
     auto* name = findNode<Label>(l.root.get(), "Text_zj");
     ASSERT_TRUE(name);
     EXPECT_EQ(name->getString(), "玩家");
@@ -221,10 +238,10 @@ TEST_F(LayoutTest, TheDocumentedExampleLoadsAsWritten) {
 struct BrokenCase {
     const char* label;
     std::map<std::string, std::string> files;  // name (without .json) -> content
-    const char* load;
-    const char* file;  // LayoutError::file()
-    const char* node;  // LayoutError::node()
-    const char* says;  // part of what()
+    std::string load;
+    std::string file;  // LayoutError::file()
+    std::string node;  // LayoutError::node()
+    std::string says;  // part of what()
 };
 void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.label; }
 
@@ -243,11 +260,22 @@ TEST_P(BrokenLayout, FailsNamingFileAndNode) {
         EXPECT_EQ(e.file(), c.file);
         EXPECT_EQ(e.node(), c.node);
         EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find(std::string("layout \"") + c.file + "\""), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("layout \"" + c.file + "\""), std::string::npos) << e.what();
     }
 }
 
-const std::string ok = R"({"root": {"type": "Node", "name": "Root"}})";
+// A file whose nodes nest `depth` deep, each named N.
+std::string namePath(int depth) {
+    std::string p = "N";
+    for (int i = 1; i < depth; ++i) p += "/N";
+    return p;
+}
+std::string nested(int depth) {
+    std::string s = R"({"root": )";
+    for (int i = 0; i < depth; ++i) s += R"({"type": "Node", "name": "N", "children": [)";
+    for (int i = 0; i < depth; ++i) s += "]}";
+    return s + "}";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Layout, BrokenLayout,
@@ -301,6 +329,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"rich_text_segment_with_a_typo",
                    {{"a", R"({"root": {"type": "RichText", "name": "RichText_1", "segments": [{"txt": "a"}]}})"}},
                    "a", "a", "RichText_1", "field \"segments\""},
+        BrokenCase{"image_field_of_the_wrong_shape",
+                   {{"a", R"({"root": {"type": "Button", "name": "Button_x", "normal": {"frame": 3}}})"}},
+                   "a", "a", "Button_x", "field \"normal.frame\": expected a string"},
+        BrokenCase{"negative_cap_insets",
+                   {{"a", R"({"root": {"type": "ImageView", "name": "Image_x", "capInsets": [1, 2, -3, 4]}})"}},
+                   "a", "a", "Image_x", "insets not below 0"},
+        BrokenCase{"nested_too_deep", {{"a", nested(5000)}}, "a", "a", namePath(201), "nested more than 200 deep"},
         BrokenCase{"children_not_an_array", {{"a", R"({"root": {"type": "Node", "name": "R", "children": {}}})"}},
                    "a", "a", "R", "\"children\" must be an array"},
         BrokenCase{"timeline_names_a_missing_node",

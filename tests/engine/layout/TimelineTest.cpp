@@ -33,7 +33,7 @@ protected:
         layout.timeline->setLastFrameCallback([this] { ++lastFrames; });
     }
     LayoutLoader loader;
-    Layout layout;
+    LoadedLayout layout;
     Node* move = nullptr;
     Sprite* eye = nullptr;
     std::vector<std::string> events;
@@ -142,6 +142,16 @@ TEST_F(TimelineTest, AnEventMayRemoveTheLayoutOrRestartTheTimeline) {
     advance(0.5);  // the removed layout's timer is gone with it
 }
 
+TEST_F(TimelineTest, ALoopStopsWhenItsLayoutIsRemoved) {
+    layout.timeline->play("twoEye", true);
+    advance(0.1);
+    layout.root->removeFromParent();
+    EXPECT_FALSE(layout.timeline->isPlaying());
+    const float at = layout.timeline->getCurrentFrame();
+    advance(0.5);
+    EXPECT_EQ(layout.timeline->getCurrentFrame(), at);
+}
+
 TEST_F(TimelineTest, GotoFrameAndPauseShowsOneFrame) {
     layout.timeline->gotoFrameAndPause(15);
     advance(0.5);
@@ -165,7 +175,7 @@ TEST_F(TimelineTest, AnEmbeddedFilesTimelineDrivesItsOwnNodes) {
     TempDir::write(dir / "outer.json", R"({"root": {"type": "Node", "name": "Scene_outer", "children": [
         {"type": "FileNode", "name": "FileNode_anim", "file": "layout/anim", "position": [10, 10]}]}})");
     loader.addSearchPath(dir.path().string());
-    Layout outer = loader.load("outer");
+    LoadedLayout outer = loader.load("outer");
     EXPECT_FALSE(outer.timeline);
     Node* embedded = findNode(outer.root.get(), "FileNode_anim");
     TimelinePtr tl = outer.timelineOf(embedded);
