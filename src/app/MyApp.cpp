@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <mutex>
 
 #include "app/common/QmGlobalConfig.h"
 #include "app/common/Registry.h"
@@ -33,15 +32,12 @@ MyApp::MyApp(MyAppConfig config, ViewRegistry& views) : config_(std::move(config
 }
 
 void MyApp::loadModule() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        auto& registry = Registry::shared();
-        registry.set("NetNotifyCenter", std::make_shared<PendingNetNotifyCenter>());
-        registry.set("UIHelper", std::make_shared<UIHelper>());
-        // The registry shares the one configuration that getQmConfig reads.
-        registry.set("QmCfg", std::shared_ptr<QmGlobalConfig>(std::shared_ptr<void>(), &QmGlobalConfig::shared()));
-        registerHallLoginViews(ViewRegistry::shared());
-    });
+    auto& registry = Registry::shared();
+    registry.set("NetNotifyCenter", std::make_shared<PendingNetNotifyCenter>());
+    registry.set("UIHelper", std::make_shared<UIHelper>());
+    // The registry shares the one configuration that getQmConfig reads.
+    registry.set("QmCfg", std::shared_ptr<QmGlobalConfig>(std::shared_ptr<void>(), &QmGlobalConfig::shared()));
+    registerHallLoginViews(ViewRegistry::shared());
 }
 
 std::shared_ptr<ViewBase> MyApp::run() { return enterScene(config_.defaultSceneName); }

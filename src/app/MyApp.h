@@ -22,8 +22,8 @@ public:
     // Seeds the random generator with the current time in whole seconds.
     explicit MyApp(MyAppConfig config = {}, ViewRegistry& views = ViewRegistry::shared());
 
-    // What loading the application's module does, once per run: registers "NetNotifyCenter",
-    // "UIHelper" and "QmCfg", and the scene classes of the client's areas.
+    // What loading the application's module does (once at boot; again replaces): registers
+    // "NetNotifyCenter", "UIHelper" and "QmCfg", and the scene classes of the client's areas.
     static void loadModule();
 
     // Enters the default scene.

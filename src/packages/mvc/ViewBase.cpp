@@ -48,7 +48,7 @@ void ViewBase::create(MyApp* app, const std::string& name, const std::string& re
 }
 
 void ViewBase::createResoueceNode(const std::string& resourceFilename) {
-    eng::Layout layout;
+    eng::LoadedLayout layout;
     try {
         layout = eng::LayoutLoader::getInstance().load(resourceFilename);
     } catch (const std::exception& e) {

@@ -58,7 +58,7 @@ public:
     // The scene name is the node's name (getName()).
     eng::Node* getResourceNode() const { return resource_.root.get(); }
     // The loaded layout with its timelines (empty without a resource node).
-    const eng::Layout& getResourceLayout() const { return resource_; }
+    const eng::LoadedLayout& getResourceLayout() const { return resource_; }
 
     // Loads the layout as the resource node, a child of the view, replacing an earlier one.
     void createResoueceNode(const std::string& resourceFilename);
@@ -84,7 +84,7 @@ protected:
 
 private:
     MyApp* app_ = nullptr;
-    eng::Layout resource_;
+    eng::LoadedLayout resource_;
     std::vector<BackKeyEntry> listener_table_;
     eng::ListenerId keyListener_ = 0;
     bool created_ = false;

@@ -9,7 +9,7 @@ namespace {
 
 constexpr Color4B CLEAR{0, 0, 0, 255};
 
-class UiLayoutTest : public UiTest {
+class LayoutTest : public UiTest {
 protected:
     // A 100 x 100 panel at (100, 100) holding a 200 x 40 button that runs out of its right side.
     void SetUp() override {
@@ -29,7 +29,7 @@ protected:
     int childClicks = 0;
 };
 
-TEST_F(UiLayoutTest, ClippingHidesAndUntouchesWhatLiesOutside) {
+TEST_F(LayoutTest, ClippingHidesAndUntouchesWhatLiesOutside) {
     EXPECT_TRUE(near(at({300, 150}), RED));
     tap({300, 150});
     EXPECT_EQ(childClicks, 1);
@@ -44,7 +44,7 @@ TEST_F(UiLayoutTest, ClippingHidesAndUntouchesWhatLiesOutside) {
     EXPECT_EQ(childClicks, 2);
 }
 
-TEST_F(UiLayoutTest, NestedClipsCutToBoth) {
+TEST_F(LayoutTest, NestedClipsCutToBoth) {
     panel->setClippingEnabled(true);
     auto inner = ui::Layout::create();
     inner->setClippingEnabled(true);
@@ -63,7 +63,7 @@ TEST_F(UiLayoutTest, NestedClipsCutToBoth) {
     EXPECT_EQ(childClicks, 1);
 }
 
-TEST_F(UiLayoutTest, BackgroundColourOpacityGradientAndImage) {
+TEST_F(LayoutTest, BackgroundColourOpacityGradientAndImage) {
     panel->setBackGroundColorType(ui::Layout::BackGroundColorType::SOLID);
     panel->setBackGroundColor({0, 0, 200});
     panel->setBackGroundColorOpacity(128);
@@ -87,7 +87,7 @@ TEST_F(UiLayoutTest, BackgroundColourOpacityGradientAndImage) {
     EXPECT_TRUE(near(at({120, 120}), WHITE));
 }
 
-TEST_F(UiLayoutTest, ATouchablePanelSwallowsWhatLandsOnIt) {
+TEST_F(LayoutTest, ATouchablePanelSwallowsWhatLandsOnIt) {
     auto cover = ui::Layout::create();
     cover->setContentSize({100, 100});
     cover->setPosition(100, 100);
@@ -102,7 +102,7 @@ TEST_F(UiLayoutTest, ATouchablePanelSwallowsWhatLandsOnIt) {
     EXPECT_EQ(childClicks, 2);
 }
 
-TEST_F(UiLayoutTest, ATouchAnywhereBackdropTakesEveryTouchAndReportsTaps) {
+TEST_F(LayoutTest, ATouchAnywhereBackdropTakesEveryTouchAndReportsTaps) {
     int closes = 0;
     auto backdrop = ui::Layout::create();
     backdrop->setContentSize({1136, 640});
