@@ -12,14 +12,12 @@
 #include "config.h"
 #include "engine/Guard.h"
 #include "engine/Log.h"
+#include "net/NetNotifyCenter.h"
 #include "packages/mvc/ViewBase.h"
 
 namespace felt {
 
 namespace {
-
-// Holds the registry's place until the connection registry of the net layer takes it.
-struct PendingNetNotifyCenter {};
 
 std::string joined(const std::vector<std::string>& roots) { return fmt::format("{}", fmt::join(roots, ", ")); }
 
@@ -33,7 +31,7 @@ MyApp::MyApp(MyAppConfig config, ViewRegistry& views) : config_(std::move(config
 
 void MyApp::loadModule() {
     auto& registry = Registry::shared();
-    registry.set("NetNotifyCenter", std::make_shared<PendingNetNotifyCenter>());
+    registry.set("NetNotifyCenter", std::make_shared<NetNotifyCenter>());
     registry.set("UIHelper", std::make_shared<UIHelper>());
     // The registry shares the one configuration that getQmConfig reads.
     registry.set("QmCfg", std::shared_ptr<QmGlobalConfig>(std::shared_ptr<void>(), &QmGlobalConfig::shared()));

@@ -19,6 +19,7 @@
 #include "engine/Guard.h"
 #include "engine/Settings.h"
 #include "engine/TempDir.h"
+#include "net/NetNotifyCenter.h"
 #include "platform/FakeActivityBridge.h"
 
 namespace felt {
@@ -215,7 +216,7 @@ TEST_F(ErrorHookTest, OffAndroidNothingIsSent) {
 TEST(RegistryTest, LoadingTheApplicationModuleRegistersItsObjects) {
     MyApp::loadModule();
     auto& registry = Registry::shared();
-    EXPECT_TRUE(registry.has("NetNotifyCenter"));
+    EXPECT_NE(registry.get<NetNotifyCenter>("NetNotifyCenter"), nullptr);
     EXPECT_NE(registry.get<UIHelper>("UIHelper"), nullptr);
     EXPECT_EQ(registry.get<QmGlobalConfig>("QmCfg"), &QmGlobalConfig::shared());
     EXPECT_NE(ViewRegistry::shared().find(VIEW_ROOT_HALL_LOGIN, "MainScene"), nullptr);
