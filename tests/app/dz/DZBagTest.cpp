@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GameMessage.pb.h"
+#include "app/common/Registry.h"
 #include "app/dz/LogicFixture.h"
 #include "app/games/dz/bag/DZBagLogic.h"
 #include "app/games/dz/bag/DZBagModel.h"
@@ -185,6 +186,11 @@ TEST_F(BagTest, UseResultCarriesWhatTheUseGave) {
     EXPECT_EQ(refused.type, item_type::Ticket);
     EXPECT_TRUE(refused.items.empty());
     EXPECT_TRUE(logic->model()->getItemInfos().empty());  // counts change only through 320 and 321
+}
+
+TEST_F(BagTest, TheModelIsRegisteredAndStartsEmpty) {
+    EXPECT_EQ(Registry::shared().getShared<DZBagModel>("DZBagModel"), logic->model());
+    EXPECT_TRUE(logic->model()->getItemInfos().empty());
 }
 
 TEST_F(BagTest, RequestsCarryTheirFields) {

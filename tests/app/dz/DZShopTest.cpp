@@ -9,6 +9,7 @@
 
 #include "GameMessage.pb.h"
 #include "app/common/PlatformCalls.h"
+#include "app/common/Registry.h"
 #include "app/dz/LogicFixture.h"
 #include "app/games/dz/shop/DZPlayerMoney.h"
 #include "app/games/dz/shop/DZShopLogic.h"
@@ -56,6 +57,11 @@ protected:
 
     std::unique_ptr<DZShopLogic> logic;
 };
+
+TEST_F(ShopTest, TheModelIsRegisteredAndStartsEmpty) {
+    EXPECT_EQ(Registry::shared().getShared<DZShopModel>("DZShopModel"), logic->model());
+    EXPECT_TRUE(model().getShopItems().empty());
+}
 
 TEST_F(ShopTest, RequestsCarryTheirFields) {
     logic->requestShopItemList();

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/common/Registry.h"
 #include "engine/EngineFixture.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Guard.h"
@@ -47,6 +48,7 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
+        Registry::shared().clear();
         lines_ = std::make_shared<LogLines>();
         oldLogger_ = spdlog::default_logger();
         auto logger = std::make_shared<spdlog::logger>("logic-test", lines_);
@@ -59,6 +61,7 @@ protected:
         center.addObserver("game", game);
     }
     void TearDown() override {
+        Registry::shared().clear();
         center = NetNotifyCenter();
         game.reset();
         eng::setErrorReporter(std::move(oldReporter_));

@@ -3,6 +3,7 @@
 #include <any>
 
 #include "GameMessage.pb.h"
+#include "app/common/Registry.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
@@ -26,6 +27,7 @@ DZBagItem decodeOneItem(const UpdataOneItemServerMsg& entry) {
 }
 
 DZBagLogic::DZBagLogic(NetNotifyCenter& center) : center_(center), model_(std::make_shared<DZBagModel>()) {
+    Registry::shared().set("DZBagModel", model_);
     auto net = center.getNetByName(GAME);
     if (!net) {
         eng::log::error("DZBagLogic:DZBagLogic no connection \"{}\"; the bag hears nothing", GAME);

@@ -56,8 +56,8 @@ public:
     static constexpr uint16_t CMD_USE_ITEM = 322;
     static constexpr uint16_t CMD_USE_ITEM_RESULT = 323;
 
-    // Creates the model, then listens on the connection "game" of the registry for 320, 321 and
-    // 323. Without a "game" connection nothing is heard (logged) and requests are lost.
+    // Creates the model and registers it as "DZBagModel", then listens on the connection "game"
+    // for 320, 321 and 323. Without a "game" connection nothing is heard (logged) and requests are lost.
     explicit DZBagLogic(NetNotifyCenter& center);
     ~DZBagLogic();
     DZBagLogic(const DZBagLogic&) = delete;

@@ -5,6 +5,7 @@
 
 #include "GameMessage.pb.h"
 #include "app/common/PlatformCalls.h"
+#include "app/common/Registry.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
@@ -54,6 +55,7 @@ DZShopLogic::DZShopLogic(NetNotifyCenter& center) : center_(center) {
         eng::log::error("DZShopLogic:DZShopLogic no connection \"{}\"; the shop hears nothing", GAME);
     }
     model_ = std::make_shared<DZShopModel>();
+    Registry::shared().set("DZShopModel", model_);
 }
 
 DZShopLogic::~DZShopLogic() {

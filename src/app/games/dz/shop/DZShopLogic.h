@@ -48,8 +48,9 @@ public:
     static constexpr uint16_t CMD_VARLO_PAY = 340;
     static constexpr uint16_t CMD_VARLO_PAY_RESULT = 341;
 
-    // Listens on the connection "game" of the registry for 311, 313 and 341, then creates the
-    // model. Without a "game" connection nothing is heard (logged) and requests are lost.
+    // Listens on the connection "game" for 311, 313 and 341, then creates the model and registers
+    // it as "DZShopModel". Without a "game" connection nothing is heard (logged) and requests are
+    // lost.
     explicit DZShopLogic(NetNotifyCenter& center);
     ~DZShopLogic();
     DZShopLogic(const DZShopLogic&) = delete;
