@@ -11,6 +11,7 @@
 #include "app/common/QmGlobalConfig.h"
 #include "engine/Label.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RichText.h"
 
 namespace felt {
 namespace {
@@ -196,12 +197,23 @@ TEST_F(DZMarqueeTest, ANoticeDueWhileTheBarFoldsOpensExactlyOneNewBar) {
     EXPECT_EQ(queue.started, std::vector<int64_t>{3});
 }
 
+TEST_F(DZMarqueeTest, AQueueThatGoesWhileTheBarRunsIsNeverAskedAgain) {
+    queue.due = {{1, "一"}, {2, "二"}};
+    DZMarqueeView* bar = DZCommonView::showMarquee();
+    eng::NodePtr keep = bar->shared_from_this();
+    advance(0.51);
+    DZCommonView::setMarqueeQueue(nullptr);
+    advance(runTime("一") + 0.1);
+    EXPECT_TRUE(bar->isClose());
+    EXPECT_EQ(queue.started, std::vector<int64_t>{1});
+}
+
 // ---- banner
 
 class DZBannerTest : public DZCommonViewTest {
 protected:
     DZBannerView* open(std::vector<DZBannerButton> buttons) {
-        DZBannerView* banner = DZCommonView::showBanner("您报名的比赛即将开始", std::move(buttons));
+        DZBannerView* banner = DZCommonView::showBanner("您报名的<font color=\"#ff0000\">周末锦标赛</font>即将开始", std::move(buttons));
         keep = banner->shared_from_this();
         return banner;
     }
@@ -227,6 +239,19 @@ TEST_F(DZBannerTest, SlidesDownFromAboveTheTopEdgeAndBackUpOnClose) {
     EXPECT_NEAR(banner->getPositionY(), 640, 1);
     advance(0.16);
     EXPECT_EQ(banner->getParent(), nullptr);
+}
+
+TEST_F(DZBannerTest, TheTextsOwnMarkupColoursPartOfIt) {
+    DZBannerView* banner = DZCommonView::showBanner("您报名的<font color=\"#ff0000\">周末锦标赛</font>即将开始",
+                                                    {{"进入", {}, 0}});
+    auto* rich = dynamic_cast<eng::ui::RichText*>(getNode(banner, "RichText_banner"));
+    ASSERT_NE(rich, nullptr);
+    ASSERT_EQ(rich->getSegments().size(), 3u);
+    EXPECT_EQ(rich->getSegments()[1].text, "周末锦标赛");
+    EXPECT_EQ(rich->getSegments()[1].color, (eng::Color3B{255, 0, 0}));
+    EXPECT_EQ(rich->getSegments()[2].color, (eng::Color3B{255, 255, 255}));
+    EXPECT_EQ(rich->getPosition(), (eng::Vec2{-500, 0}));
+    EXPECT_EQ(rich->getAnchorPoint(), (eng::Vec2{0, 0.5f}));
 }
 
 TEST_F(DZBannerTest, CountdownShowsEachSecondThenPressesItsOwnButton) {
@@ -285,7 +310,7 @@ TEST_F(DZBannerTest, ScreenshotOfTheNoticesOverAScene) {
     advance(0.1);
     saveShot("/tmp/felt_marquee_toast.png");
     advance(2);
-    open({{"取消", {}, 0}, {"进入", {}, 10}});
+    open({{"忽略", {}, 10}, {"立即进入", {}, 0}});
     advance(1.4);
     saveShot("/tmp/felt_banner.png");
 }

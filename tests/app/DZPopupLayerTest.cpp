@@ -7,6 +7,7 @@
 
 #include "PopupFixture.h"
 #include "engine/Label.h"
+#include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 
 namespace felt {
@@ -208,6 +209,18 @@ TEST_F(DZPopupLayerTest, RichSegmentsShowInOrderInOneWrappedBlock) {
     for (const auto& line : rich->getLineTexts()) joined += line;
     EXPECT_EQ(joined, "您的筹码不足，需要50万才能进入这个房间，是否前往商城购买筹码？");
     saveShot("/tmp/felt_dialog_rich.png");
+}
+
+TEST_F(DZPopupLayerTest, ACallersTitlePictureReplacesTheRibbon) {
+    DZPopupParams p = twoButtons();
+    auto plain = open(p);
+    EXPECT_TRUE(getNode(plain.get(), "Text_biaoti")->isVisible());
+    p.title = "dz/image/dz_common/tykj/dz_mianban.png";
+    auto titled = open(p);
+    auto* sprite = dynamic_cast<eng::Sprite*>(getNode(titled.get(), "Sprite_tishi_bt"));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_FALSE(getNode(titled.get(), "Text_biaoti")->isVisible());
+    EXPECT_NE(sprite->getContentSize(), getNode(plain.get(), "Sprite_tishi_bt")->getContentSize());
 }
 
 TEST_F(DZPopupLayerTest, EntriesOtherThanOneOrTwoAreRefused) {

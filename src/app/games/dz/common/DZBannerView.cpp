@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/common/GlobalFunctions.h"
+#include "app/games/dz/common/DZRichMarkup.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Guard.h"
@@ -29,7 +30,10 @@ void DZBannerView::init(const std::string& text, std::vector<DZBannerButton> but
 
     auto rich = eng::ui::RichText::create();
     rich->setName("RichText_banner");
-    rich->pushBackSegment(eng::ui::RichSegment::makeText(text, {255, 255, 255}, 255, "Droid Sans Fallback", 20));
+    // The text sits inside <font face="Droid Sans Fallback" size="20" color="#ffffff">, so its own
+    // markup (a tournament's name in red) takes the rest from there.
+    for (auto& seg : parseRichMarkup(text, eng::ui::RichSegment::makeText({}, {255, 255, 255}, 255, "Droid Sans Fallback", 20)))
+        rich->pushBackSegment(std::move(seg));
     rich->setAnchorPoint({0, 0.5f});
     rich->setPosition({-500, 0});
     root_->addChild(rich);

@@ -68,7 +68,7 @@ DZMarqueeView* DZCommonView::showMarquee() {
         auto* bar = dynamic_cast<DZMarqueeView*>(child.get());
         if (bar && !bar->isClose()) return nullptr;
     }
-    auto bar = DZMarqueeView::create(g_marqueeQueue);
+    auto bar = DZMarqueeView::create(&DZCommonView::getMarqueeQueue);
     eng::Size win = eng::Director::getInstance().getWinSize();
     bar->setPosition({win.width / 2, win.height - 20});
     scene->addChild(bar, 0, QmConstant::MARQUEE_TAG);

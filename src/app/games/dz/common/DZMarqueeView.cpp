@@ -7,9 +7,9 @@
 
 namespace felt {
 
-std::shared_ptr<DZMarqueeView> DZMarqueeView::create(DZMarqueeQueue* queue) {
+std::shared_ptr<DZMarqueeView> DZMarqueeView::create(std::function<DZMarqueeQueue*()> queue) {
     auto view = std::make_shared<DZMarqueeView>();
-    view->queue_ = queue;
+    view->queue_ = std::move(queue);
     view->init();
     return view;
 }
@@ -45,14 +45,15 @@ void DZMarqueeView::init() {
 
 void DZMarqueeView::showNext() {
     if (isClose_) return;
-    std::optional<DZMarqueeNotice> next = queue_ ? queue_->getOneMarquee() : std::nullopt;
+    DZMarqueeQueue* queue = queue_ ? queue_() : nullptr;
+    std::optional<DZMarqueeNotice> next = queue ? queue->getOneMarquee() : std::nullopt;
     if (!next) {
         close();
         return;
     }
     curMarquee_ = std::move(next);
     label_->setString(curMarquee_->strNotice);
-    queue_->updateOneMarquee(*curMarquee_);
+    queue->updateOneMarquee(*curMarquee_);
     float distance = label_->getContentSize().width + CLIP_WIDTH;
     label_->setPosition({CLIP_WIDTH, CLIP_HEIGHT / 2});
     label_->runAction(eng::Sequence::create(eng::MoveBy::create(distance / SPEED, {-distance, 0}),

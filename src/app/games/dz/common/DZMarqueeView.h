@@ -1,6 +1,7 @@
 #pragma once
 // The marquee bar near the top edge: server notices run through it from right to left, one after
 // another, for as long as the queue has one due; then it folds away.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,8 +34,9 @@ public:
     static constexpr float SPEED = 100;  // design units per second
     static constexpr float FOLD_TIME = 0.5f;
 
-    // Without a queue the bar opens, finds nothing and closes.
-    static std::shared_ptr<DZMarqueeView> create(DZMarqueeQueue* queue);
+    // The bar asks `queue` for the queue at each pull, so a queue that goes while the bar runs is
+    // never touched; without one the bar opens, finds nothing and closes.
+    static std::shared_ptr<DZMarqueeView> create(std::function<DZMarqueeQueue*()> queue);
 
     bool isClose() const { return isClose_; }
     const std::optional<DZMarqueeNotice>& curMarquee() const { return curMarquee_; }
@@ -44,7 +46,7 @@ public:
     void close();
 
 private:
-    DZMarqueeQueue* queue_ = nullptr;
+    std::function<DZMarqueeQueue*()> queue_;
     eng::LabelPtr label_;
     std::optional<DZMarqueeNotice> curMarquee_;
     bool isClose_ = false;

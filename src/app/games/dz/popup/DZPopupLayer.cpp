@@ -47,6 +47,8 @@ void DZPopupLayer::init(DZPopupParams params) {
 
     if (!params.title.empty()) {
         if (auto* t = dynamic_cast<eng::Sprite*>(getNode(root_.get(), "Sprite_tishi_bt"))) t->setTexture(params.title);
+        // A caller's title picture carries its own words; the ribbon's default text would cover them.
+        if (auto* words = getNode(root_.get(), "Text_biaoti")) words->setVisible(false);
     }
     auto* text = getNode(root_.get(), "Text_tishi");
     if (params.content) {
