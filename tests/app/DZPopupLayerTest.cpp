@@ -223,6 +223,16 @@ TEST_F(DZPopupLayerTest, ACallersTitlePictureReplacesTheRibbon) {
     EXPECT_NE(sprite->getContentSize(), getNode(plain.get(), "Sprite_tishi_bt")->getContentSize());
 }
 
+TEST_F(DZPopupLayerTest, AWideScreenGetsAFullBackdropAndACentredBody) {
+    auto& d = eng::Director::getInstance();
+    d.setDesignResolution({1136, 640}, eng::ResolutionPolicy::FIXED_HEIGHT);
+    d.setFrameSize(1386, 640);
+    ASSERT_FLOAT_EQ(d.getWinSize().width, 1386);
+    auto dialog = open(twoButtons());
+    EXPECT_EQ(getNode(dialog.get(), "Image_bg")->getPosition(), (eng::Vec2{693, 320}));
+    EXPECT_EQ(getNode(dialog.get(), "Image_color")->getContentSize(), (eng::Size{1386, 640}));
+}
+
 TEST_F(DZPopupLayerTest, EntriesOtherThanOneOrTwoAreRefused) {
     DZPopupParams none;
     EXPECT_THROW(DZPopupLayer::create(none), eng::Error);

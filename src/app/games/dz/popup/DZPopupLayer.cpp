@@ -4,6 +4,7 @@
 #include "app/common/QmGlobalConfig.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
+#include "engine/Director.h"
 #include "engine/Guard.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Button.h"
@@ -39,10 +40,15 @@ void DZPopupLayer::init(DZPopupParams params) {
         throw eng::Error("DZPopupLayer: btnData must hold one or two entries");
     setName("DZPopupLayer");
     root_ = eng::LayoutLoader::getInstance().load(LAYOUT).root;
-    setContentSize(root_->getContentSize());
     addChild(root_);
 
+    // A screen wider or taller than the design area still gets a full backdrop and a centred body.
+    eng::Size win = eng::Director::getInstance().getWinSize();
+    setContentSize(win);
+    root_->setContentSize(win);
+    getNode(root_.get(), "Image_color")->setContentSize(win);
     bg_ = getNode(root_.get(), "Image_bg");
+    bg_->setPosition({win.width / 2, win.height / 2});
     runPopupEnterAction(bg_);
 
     if (!params.title.empty()) {
