@@ -48,6 +48,8 @@ TEST_P(DZToastTest, WaitsASecondThenRisesWhileFading) {
     advance(p.at, 1.0 / 120);
     EXPECT_NEAR(toast->getPositionY() - 320, p.rise, 1.5f);
     EXPECT_NEAR(toast->getOpacity(), p.opacity, 3);
+    for (const auto& part : toast->getChildren())  // the strip and the text fade together
+        EXPECT_NEAR(part->getDisplayedOpacity(), p.opacity, 3);
     EXPECT_EQ(toast->getParent(), running()) << "still on screen before 2 s";
 }
 
@@ -252,6 +254,21 @@ TEST_F(DZBannerTest, TheTextsOwnMarkupColoursPartOfIt) {
     EXPECT_EQ(rich->getSegments()[2].color, (eng::Color3B{255, 255, 255}));
     EXPECT_EQ(rich->getPosition(), (eng::Vec2{-500, 0}));
     EXPECT_EQ(rich->getAnchorPoint(), (eng::Vec2{0, 0.5f}));
+}
+
+TEST_F(DZBannerTest, TheSceneUnderItStaysUsable) {
+    auto button = eng::ui::Button::create("dz/image/dz_common/tykj/dz_anlv1.png");
+    button->setName("Button_under");
+    button->setPosition({568, 300});
+    int clicks = 0;
+    button->addClickEventListener([&clicks](eng::ui::Widget*) { ++clicks; });
+    under->addChild(button, 1);
+    DZBannerView* banner = open({{"进入", {}, 5}});
+    advance(0.31);
+    tap(under.get(), "Button_under");
+    EXPECT_EQ(clicks, 1);
+    pressBack();
+    EXPECT_FALSE(banner->isClosing()) << "no back-key entry";
 }
 
 TEST_F(DZBannerTest, CountdownShowsEachSecondThenPressesItsOwnButton) {
