@@ -86,6 +86,22 @@ TEST_F(GameSessionTest, QuitInTheRetryDialogEndsTheGame) {
     EXPECT_TRUE(screens->quit);
 }
 
+// Never connected yet: the failed first attempt still gives the dialog, and the later success
+// logs in all the same.
+TEST_F(GameSessionTest, FirstAttemptFailingGivesTheDialogAndTheLaterSuccessLogsIn) {
+    server->setRefuse(Conversation::Game, true);
+    createLogin();
+    ASSERT_TRUE(loginConnected());
+    tapQuickLogin();
+    ASSERT_TRUE(runUntil([&] { return screens->popup; }, 8));
+    EXPECT_TRUE(server->ids(Conversation::Game).empty());
+    server->setRefuse(Conversation::Game, false);
+    ASSERT_TRUE(runUntil([&] { return !responses.empty(); }, 10));
+    EXPECT_EQ(tokens(), std::vector<std::string>{"local-session"});
+    EXPECT_FALSE(screens->popup);
+    EXPECT_FALSE(screens->offline);
+}
+
 // The features are built in their fixed order while 105 is handled, before any game packet.
 TEST_F(GameSessionTest, FeaturesAreCreatedInOrderBeforeTheFirstGamePacket) {
     auto saved = gameFeatures();
