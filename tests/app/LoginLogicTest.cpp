@@ -18,6 +18,7 @@ struct RoadCase {
     bool thirdParty;   // 110 through the phone's account service instead of 100
     bool withResult;   // 101 carries result 1, or no result at all
 };
+void PrintTo(const RoadCase& c, std::ostream* os) { *os << c.name; }
 
 class LoginRoadTest : public LoginTest, public ::testing::WithParamInterface<RoadCase> {
 protected:
@@ -110,6 +111,7 @@ struct FaultCase {
     const char* tipKey;
     std::vector<uint16_t> loginIds;  // what the peer received on the login connection
 };
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class LoginFaultTest : public LoginTest, public ::testing::WithParamInterface<FaultCase> {
 protected:
