@@ -54,19 +54,24 @@ TEST_P(LoginRoadTest, TapToLoginGameResponseWithExactFrames) {
         EXPECT_EQ(m.acctype(), "2");
         EXPECT_EQ(m.os(), "Android9");
     } else {
-        auto m = bodyOf<QuickLoginClientMsg>(lf[0]);
-        EXPECT_EQ(m.device(), "1234567_abc");
-        EXPECT_FALSE(m.has_os());
-        EXPECT_FALSE(m.has_hardware());
+        QuickLoginClientMsg quick;  // OS and Hardware stay unset
+        quick.set_device("1234567_abc");
+        EXPECT_EQ(lf[0].raw, encodeFrame(100, quick));
     }
-    EXPECT_EQ(bodyOf<QueryServerInfoClientMsg>(lf[1]).nparam(), 1);
-    EXPECT_EQ(bodyOf<ChoiceServerClientMsg>(lf[2]).servername(), "felt-local");
+    // Byte for byte, header included.
+    QueryServerInfoClientMsg query;
+    query.set_nparam(1);
+    EXPECT_EQ(lf[1].raw, encodeFrame(102, query));
+    ChoiceServerClientMsg choice;
+    choice.set_servername("felt-local");
+    EXPECT_EQ(lf[2].raw, encodeFrame(104, choice));
 
     auto gf = server->frames(Conversation::Game);
     ASSERT_EQ(server->ids(Conversation::Game), std::vector<uint16_t>{201});
-    auto g = bodyOf<LoginGameServerClientMsg>(gf[0]);
-    EXPECT_EQ(g.strsession(), "local-session");
-    EXPECT_EQ(g.id(), 10001);
+    LoginGameServerClientMsg g;
+    g.set_strsession("local-session");
+    g.set_id(10001);
+    EXPECT_EQ(gf[0].raw, encodeFrame(201, g));
 
     ASSERT_EQ(responses.size(), 1u);
     EXPECT_EQ(responses[0].tableID, std::optional<int64_t>(0));
