@@ -47,6 +47,7 @@ DZCommonLogic::~DZCommonLogic() {
 void DZCommonLogic::install() {
     if (game_) {
         game_->addMessageListener<HeartServerClientMsg>(200, [this](const HeartServerClientMsg& m) {
+            eng::log::info("DZCommonLogic:updateTime");
             // A reply without a clock would set the offset to minus the device time.
             if (m.has_utctime())
                 model_->updateTime(m.utctime());
@@ -55,11 +56,13 @@ void DZCommonLogic::install() {
             raise("DZCommon_UpdateTime");
         });
         game_->addMessageListener<UpdataUserBaseInfoServerMsg>(211, [this](const UpdataUserBaseInfoServerMsg& m) {
+            eng::log::info("DZCommonLogic:recvPlayerBaseInfo {}", m.id());
             model_->updatePlayerBaseInfo({m.id(), m.strnickname(), m.icon(), m.sex(), m.tokenmoney(), m.exp(),
                                           m.level(), m.state()});
             raise("DZCommon_RecvPlayerBaseInfo");
         });
         game_->addMessageListener<UpdataUserGameInfoServerMsg>(212, [this](const UpdataUserGameInfoServerMsg& m) {
+            eng::log::info("DZCommonLogic:recvPlayerGameInfo {}", m.id());
             double winRate = m.winrate();
             if (!std::isfinite(winRate)) {
                 eng::log::warn("DZCommonLogic:recvPlayerGameInfo winRate is not a number; read as 0");
@@ -71,24 +74,29 @@ void DZCommonLogic::install() {
             raise("DZCommon_RecvPlayerGameInfo");
         });
         game_->addMessageListener<UpdataUserMatchInfoServerMsg>(213, [this](const UpdataUserMatchInfoServerMsg& m) {
+            eng::log::info("DZCommonLogic:recvPlayerMatchInfo {}", m.id());
             model_->updatePlayerMatchInfo({m.id(), m.partaketimes(), m.inshortlisttimes(), m.bestranking(),
                                            m.firsttimes(), m.secondtimes(), m.thirdtimes()});
             raise("DZCommon_RecvPlayerMatchInfo");
         });
         game_->addMessageListener<UpdataUserExpAndLevelServerMsg>(215, [this](const UpdataUserExpAndLevelServerMsg& m) {
+            eng::log::info("DZCommonLogic:updateExp");
             const DZExpLevel v{m.exp(), m.level()};
             model_->updateExp(v);
             raise("DZCommon_updateExp", v);
         });
         game_->addMessageListener<UpdataUserMoneyServerMsg>(216, [this](const UpdataUserMoneyServerMsg& m) {
+            eng::log::info("DZCommonLogic:updateMoney");
             model_->updateMoney(m.money());
             raise("DZCommon_updateMoney");
         });
         game_->addMessageListener<UpdataUserTokenMoneyServerMsg>(217, [this](const UpdataUserTokenMoneyServerMsg& m) {
+            eng::log::info("DZCommonLogic:updateTokenMoney");
             model_->updateTokenMoney(m.tokenmoney());
             raise("DZCommon_updateTokenMoney");
         });
         game_->addMessageListener<SetUserInfoResultServerMsg>(219, [this](const SetUserInfoResultServerMsg& m) {
+            eng::log::info("DZCommonLogic:updateUserInfo result {}", m.result());
             if (m.result() == 1) {
                 // Only what the reply carries: an absent field must not reset the profile to 0.
                 DZSelfInfo info;
@@ -102,6 +110,7 @@ void DZCommonLogic::install() {
         game_->addMessageListener<SendNoticeServerMsg>(
             220, [this](const SendNoticeServerMsg& m) { recvNotice(m.noticeid(), m.money()); });
         game_->addMessageListener<AllBigboardNoticeServerMsg>(306, [this](const AllBigboardNoticeServerMsg& m) {
+            eng::log::info("DZCommonLogic:recvMarquee {} notices", m.allnotices_size());
             const double now = model_->getCurClientMS();
             std::vector<DZMarqueeRecord> list;
             list.reserve(static_cast<size_t>(m.allnotices_size()));

@@ -2,6 +2,12 @@
 // The player data service on the game connection: heartbeat and server clock (200), player
 // records (210-219), the server's personal notices (220) and the marquee notices (306).
 // Lives for the run; its model is "DZCommonModel".
+//
+// Events it raises (payload in brackets): DZCommon_UpdateTime, DZCommon_RecvPlayerBaseInfo,
+// DZCommon_RecvPlayerGameInfo, DZCommon_RecvPlayerMatchInfo, DZCommon_updateMoney,
+// DZCommon_updateTokenMoney (none: re-read the model), DZCommon_updateExp (DZExpLevel),
+// DZCommon_updateUserInfo (int64_t result of 219), NOTICE_DIALOG_EVENT (DZNoticeDialogRequest)
+// and OPEN_SHOP_EVENT (none).
 #include <cstdint>
 #include <functional>
 #include <memory>
