@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "GameMessage.pb.h"
+#include "app/common/ClientFiles.h"
 #include "app/common/PlatformCalls.h"
 #include "app/common/Registry.h"
 #include "app/dz/LogicFixture.h"
-#include "app/games/dz/shop/DZPlayerMoney.h"
+#include "app/games/dz/hall/DZCommonModel.h"
 #include "app/games/dz/shop/DZShopLogic.h"
 #include "app/games/dz/shop/DZShopModel.h"
+#include "engine/Settings.h"
 #include "platform/ActivityBridge.h"
 #include "platform/ActivityCallbacks.h"
 #include "platform/FakeActivityBridge.h"
@@ -156,14 +158,31 @@ TEST(ShopTabs, Descriptions) {
     EXPECT_EQ(shopTabDescription(0), "");
 }
 
-TEST(ShopBalance, MoneyTypeNamesTheBalance) {
-    struct Purse : DZPlayerMoney {
-        int64_t gameMoney() const override { return 11500; }
-        int64_t tokenMoney() const override { return 30; }
-    } purse;
-    EXPECT_EQ(balanceFor(Game_Money, purse), 11500);
-    EXPECT_EQ(balanceFor(Taken_Money, purse), 30);
-    EXPECT_EQ(balanceFor(100, purse), std::nullopt);  // an item pays the fee: not tested
+TEST(ShopBalance, MoneyTypeNamesTheOwnPlayersBalance) {
+    setUserSettings(std::make_shared<eng::Settings>());
+    DZCommonModel players;
+    players.setSelfIdSource([] { return int64_t{42}; });
+    EXPECT_EQ(balanceFor(Game_Money, players), std::nullopt);  // nothing arrived yet
+
+    DZPlayerGameInfo game;
+    game.uid = 42;
+    game.money = 11500;
+    players.updatePlayerGameInfo(game);
+    EXPECT_EQ(balanceFor(Game_Money, players), 11500);
+    EXPECT_EQ(balanceFor(Taken_Money, players), std::nullopt);
+
+    DZPlayerBaseInfo base;
+    base.uid = 42;
+    base.tokenmoney = 30;
+    players.updatePlayerBaseInfo(base);
+    DZPlayerGameInfo other;
+    other.uid = 7;
+    other.money = 999;
+    players.updatePlayerGameInfo(other);
+    EXPECT_EQ(balanceFor(Taken_Money, players), 30);
+    EXPECT_EQ(balanceFor(Game_Money, players), 11500);
+    EXPECT_EQ(balanceFor(100, players), std::nullopt);  // an item pays the fee: not tested
+    setUserSettings(nullptr);
 }
 
 // Every purchase result reaches the panels as it came; the logic keeps nothing of it.

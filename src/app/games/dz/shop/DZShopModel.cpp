@@ -2,7 +2,17 @@
 
 #include <algorithm>
 
+#include "app/games/dz/hall/DZCommonModel.h"
+
 namespace felt {
+
+std::optional<int64_t> balanceFor(int64_t moneyType, const DZCommonModel& players) {
+    const DZPlayerInfo* self = players.getPlayerInfo(players.selfUid());
+    if (!self) return std::nullopt;
+    if (moneyType == Game_Money && self->gameInfo) return self->gameInfo->money;
+    if (moneyType == Taken_Money && self->baseInfo) return self->baseInfo->tokenmoney;
+    return std::nullopt;
+}
 
 std::string_view shopTabDescription(int64_t tab) {
     switch (tab) {

@@ -2,15 +2,23 @@
 // The shop's goods as the server last listed them, by shop tab, each tab in display order.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace felt {
 
+class DZCommonModel;
+
 // What a price or a tournament fee is paid with. A fee may also name an item's configuration id.
 inline constexpr int64_t Game_Money = 0;   // chips
 inline constexpr int64_t Taken_Money = 1;  // diamonds
+
+// The own player's balance that a price of that money type is paid from: chips from the game
+// record, diamonds from the base record. Absent while that record has not arrived, and for an
+// item's configuration id, which the client does not test.
+std::optional<int64_t> balanceFor(int64_t moneyType, const DZCommonModel& players);
 
 // Tournament prizes: chips, diamonds, or another prize named by its record's text.
 namespace prize_type {
