@@ -1,6 +1,32 @@
 #include "app/games/hall/game/GameLogic.h"
 
+#include <memory>
+
+#include "app/common/Registry.h"
+#include "app/games/dz/bag/DZBagLogic.h"
+#include "app/games/dz/hall/DZItemModel.h"
+#include "app/games/dz/shop/DZShopLogic.h"
+#include "engine/Log.h"
+#include "net/NetNotifyCenter.h"
+
 namespace felt {
+
+namespace {
+
+// A logic object that listens on the registry's connections, registered under its name.
+template <class Logic>
+GameFeature onConnections(const char* name) {
+    return {name, [name](Registry& registry) {
+                auto* center = registry.get<NetNotifyCenter>("NetNotifyCenter");
+                if (!center) {
+                    eng::log::error("GameLogic: no NetNotifyCenter; {} is not created", name);
+                    return;
+                }
+                registry.set(name, std::make_shared<Logic>(*center));
+            }};
+}
+
+}  // namespace
 
 // Each model is registered by its logic object's constructor, just before the logic object, and
 // the item catalogue comes last. A feature gets its factory here when it is built.
@@ -9,12 +35,12 @@ std::vector<GameFeature>& gameFeatures() {
         {"DZCommonLogic", {}},  // registers DZCommonModel
         {"DZRoomLogic", {}},    // DZRoomModel
         {"DZGameLogic", {}},    // DZTableModel
-        {"DZShopLogic", {}},    // DZShopModel
+        onConnections<DZShopLogic>("DZShopLogic"),  // DZShopModel
         {"DZMTTLogic", {}},     // DZMTTModel
         {"DZRankLogic", {}},    // DZRankModel
-        {"DZBagLogic", {}},     // DZBagModel
+        onConnections<DZBagLogic>("DZBagLogic"),  // DZBagModel
         {"DZSNGLogic", {}},     // DZSNGModel
-        {"DZItemModel", {}},    // the item catalogue itself
+        {"DZItemModel", [](Registry& r) { r.set("DZItemModel", std::make_shared<DZItemModel>()); }},
     };
     return features;
 }
