@@ -1,12 +1,30 @@
 #include "app/games/hall/game/GameLogic.h"
 
+#include "app/games/dz/common/DZCommonView.h"
+#include "app/games/dz/hall/DZCommonLogic.h"
+#include "app/games/dz/hall/DZMarqueeFeed.h"
+#include "app/games/hall/login/G_User.h"
+
 namespace felt {
+
+namespace {
+// The player data service, with the own player taken from the login and its notices fed to the
+// marquee bar. Both live for the rest of the run.
+void createCommonLogic(Registry& registry) {
+    auto logic = DZCommonLogic::create(registry);
+    logic->model().setSelfIdSource([] { return G_User.id; });
+    static std::unique_ptr<DZMarqueeFeed> feed;
+    feed = std::make_unique<DZMarqueeFeed>(logic);
+    DZCommonView::setMarqueeQueue(feed.get());
+    logic->setShowMarquee([] { DZCommonView::showMarquee(); });
+}
+}  // namespace
 
 // Each model is registered by its logic object's constructor, just before the logic object, and
 // the item catalogue comes last. A feature gets its factory here when it is built.
 std::vector<GameFeature>& gameFeatures() {
     static std::vector<GameFeature> features = {
-        {"DZCommonLogic", {}},  // registers DZCommonModel
+        {"DZCommonLogic", createCommonLogic},  // registers DZCommonModel
         {"DZRoomLogic", {}},    // DZRoomModel
         {"DZGameLogic", {}},    // DZTableModel
         {"DZShopLogic", {}},    // DZShopModel
