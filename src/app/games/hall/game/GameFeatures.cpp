@@ -4,8 +4,12 @@
 
 #include "app/common/Registry.h"
 #include "app/games/dz/bag/DZBagLogic.h"
+#include "app/games/dz/common/DZCommonView.h"
+#include "app/games/dz/hall/DZCommonLogic.h"
 #include "app/games/dz/hall/DZItemModel.h"
+#include "app/games/dz/hall/DZMarqueeFeed.h"
 #include "app/games/dz/shop/DZShopLogic.h"
+#include "app/games/hall/login/G_User.h"
 #include "engine/Log.h"
 #include "net/NetNotifyCenter.h"
 
@@ -26,13 +30,24 @@ GameFeature onConnections(const char* name) {
             }};
 }
 
+// The player data service, with the own player taken from the login and its notices fed to the
+// marquee bar. Both live for the rest of the run.
+void createCommonLogic(Registry& registry) {
+    auto logic = DZCommonLogic::create(registry);
+    logic->model().setSelfIdSource([] { return G_User.id; });
+    static std::unique_ptr<DZMarqueeFeed> feed;
+    feed = std::make_unique<DZMarqueeFeed>(logic);
+    DZCommonView::setMarqueeQueue(feed.get());
+    logic->setShowMarquee([] { DZCommonView::showMarquee(); });
+}
+
 }  // namespace
 
 // Each model is registered by its logic object's constructor, just before the logic object, and
 // the item catalogue comes last. A feature gets its factory here when it is built.
 std::vector<GameFeature>& gameFeatures() {
     static std::vector<GameFeature> features = {
-        {"DZCommonLogic", {}},  // registers DZCommonModel
+        {"DZCommonLogic", createCommonLogic},  // registers DZCommonModel
         {"DZRoomLogic", {}},    // DZRoomModel
         {"DZGameLogic", {}},    // DZTableModel
         onConnections<DZShopLogic>("DZShopLogic"),  // DZShopModel
