@@ -22,6 +22,16 @@ void raise(const char* event, std::any payload = {}) {
 
 }  // namespace
 
+void createDZBagLogic(Registry& registry) {
+    auto nets = registry.getShared<NetNotifyCenter>("NetNotifyCenter");
+    if (!nets) {
+        eng::log::error("DZBagLogic: needs \"NetNotifyCenter\" in the registry; not built");
+        return;
+    }
+    // The registry keeps the connections for the whole run, so the reference stays good.
+    registry.set("DZBagLogic", std::make_shared<DZBagLogic>(*nets));
+}
+
 DZBagItem decodeOneItem(const UpdataOneItemServerMsg& entry) {
     return {entry.nitemid(), entry.namount(), entry.ncreatetime(), entry.nitemconfigid()};
 }

@@ -15,6 +15,7 @@ namespace felt {
 
 class NetManager;
 class NetNotifyCenter;
+class Registry;
 
 inline constexpr const char* EVENT_BAG_UPDATA_ALL = "DZBagView_updataAll";        // no payload
 inline constexpr const char* EVENT_BAG_ADD_ITEM = "DZBagView_addItem";            // BagAddItemEvent
@@ -47,6 +48,10 @@ struct BagUseResultEvent {
 
 // One bag entry of 320 or 321 as a record.
 DZBagItem decodeOneItem(const UpdataOneItemServerMsg& entry);
+
+// The session's factory: builds the bag client over the registry's "NetNotifyCenter" and
+// registers it as "DZBagLogic" (its model as "DZBagModel"). Without it, logs and builds nothing.
+void createDZBagLogic(Registry& registry);
 
 class DZBagLogic {
 public:

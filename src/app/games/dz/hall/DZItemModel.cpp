@@ -1,10 +1,12 @@
 #include "app/games/dz/hall/DZItemModel.h"
 
 #include <charconv>
+#include <memory>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "app/common/Registry.h"
 #include "app/games/dz/config/ItemConfig.h"
 #include "engine/Log.h"
 
@@ -66,6 +68,8 @@ DZItemInfo transRow(const json& row) {
 }
 
 }  // namespace
+
+void createDZItemModel(Registry& registry) { registry.set("DZItemModel", std::make_shared<DZItemModel>()); }
 
 DZItemModel::DZItemModel() {
     json config = json::parse(itemConfigJson(), nullptr, false);

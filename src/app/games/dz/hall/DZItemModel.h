@@ -9,6 +9,8 @@
 
 namespace felt {
 
+class Registry;
+
 // Values of DZItemInfo::type.
 namespace item_type {
 inline constexpr int64_t Gift = 1;       // a pack; using it gives its contents
@@ -45,6 +47,9 @@ struct DZItemInfo {
     std::vector<DZItemMatch> matchs;   // Ticket only
     std::vector<DZItemPiece> pieces;   // Pieces only
 };
+
+// The session's factory: builds the catalogue and registers it as "DZItemModel".
+void createDZItemModel(Registry& registry);
 
 class DZItemModel {
 public:

@@ -41,6 +41,16 @@ DZShopGoods goodsRecord(const GoodInfoInShop& g) {
 
 }  // namespace
 
+void createDZShopLogic(Registry& registry) {
+    auto nets = registry.getShared<NetNotifyCenter>("NetNotifyCenter");
+    if (!nets) {
+        eng::log::error("DZShopLogic: needs \"NetNotifyCenter\" in the registry; not built");
+        return;
+    }
+    // The registry keeps the connections for the whole run, so the reference stays good.
+    registry.set("DZShopLogic", std::make_shared<DZShopLogic>(*nets));
+}
+
 DZShopLogic::DZShopLogic(NetNotifyCenter& center) : center_(center) {
     auto net = center.getNetByName(GAME);
     if (net) {

@@ -17,6 +17,7 @@ namespace felt {
 
 class NetManager;
 class NetNotifyCenter;
+class Registry;
 
 inline constexpr const char* EVENT_SHOP_UPDATE_ITEM_LIST = "shop_updateItemList";
 inline constexpr const char* EVENT_SHOP_BUY_ITEM = "shop_buyItem";
@@ -38,6 +39,10 @@ struct ShopBuyItemEvent {
 struct PayResultEvent {
     int64_t userdata = 0;
 };
+
+// The session's factory: builds the shop client over the registry's "NetNotifyCenter" and
+// registers it as "DZShopLogic" (its model as "DZShopModel"). Without it, logs and builds nothing.
+void createDZShopLogic(Registry& registry);
 
 class DZShopLogic {
 public:

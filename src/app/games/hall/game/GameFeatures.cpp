@@ -1,8 +1,5 @@
 #include "app/games/hall/game/GameLogic.h"
 
-#include <memory>
-
-#include "app/common/Registry.h"
 #include "app/games/dz/bag/DZBagLogic.h"
 #include "app/games/dz/common/DZCommonView.h"
 #include "app/games/dz/hall/DZCommonLogic.h"
@@ -10,26 +7,10 @@
 #include "app/games/dz/hall/DZMarqueeFeed.h"
 #include "app/games/dz/shop/DZShopLogic.h"
 #include "app/games/hall/login/G_User.h"
-#include "engine/Log.h"
-#include "net/NetNotifyCenter.h"
 
 namespace felt {
 
 namespace {
-
-// A logic object that listens on the registry's connections, registered under its name.
-template <class Logic>
-GameFeature onConnections(const char* name) {
-    return {name, [name](Registry& registry) {
-                auto* center = registry.get<NetNotifyCenter>("NetNotifyCenter");
-                if (!center) {
-                    eng::log::error("GameLogic: no NetNotifyCenter; {} is not created", name);
-                    return;
-                }
-                registry.set(name, std::make_shared<Logic>(*center));
-            }};
-}
-
 // The player data service, with the own player taken from the login and its notices fed to the
 // marquee bar. Both live for the rest of the run.
 void createCommonLogic(Registry& registry) {
@@ -40,7 +21,6 @@ void createCommonLogic(Registry& registry) {
     DZCommonView::setMarqueeQueue(feed.get());
     logic->setShowMarquee([] { DZCommonView::showMarquee(); });
 }
-
 }  // namespace
 
 // Each model is registered by its logic object's constructor, just before the logic object, and
@@ -50,14 +30,13 @@ std::vector<GameFeature>& gameFeatures() {
         {"DZCommonLogic", createCommonLogic},  // registers DZCommonModel
         {"DZRoomLogic", {}},    // DZRoomModel
         {"DZGameLogic", {}},    // DZTableModel
-        onConnections<DZShopLogic>("DZShopLogic"),  // DZShopModel
+        {"DZShopLogic", createDZShopLogic},  // DZShopModel
         {"DZMTTLogic", {}},     // DZMTTModel
         {"DZRankLogic", {}},    // DZRankModel
-        onConnections<DZBagLogic>("DZBagLogic"),  // DZBagModel
+        {"DZBagLogic", createDZBagLogic},  // DZBagModel
         {"DZSNGLogic", {}},     // DZSNGModel
-        {"DZItemModel", [](Registry& r) { r.set("DZItemModel", std::make_shared<DZItemModel>()); }},
+        {"DZItemModel", createDZItemModel},  // the item catalogue itself
     };
     return features;
 }
-
 }  // namespace felt
