@@ -5,10 +5,30 @@
 #include "app/games/dz/hall/DZCommonLogic.h"
 #include "app/games/dz/hall/DZItemModel.h"
 #include "app/games/dz/hall/DZMarqueeFeed.h"
+#include "app/games/dz/popup/DZPopupLayer.h"
 #include "app/games/dz/shop/DZShopLogic.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Scene.h"
 #include "app/games/hall/login/G_User.h"
 
 namespace felt {
+
+// The service's notice dialogs (time-out, bankruptcy, stood up) over whatever scene runs.
+void showNoticeDialog(const DZNoticeDialogRequest& request) {
+    auto* scene = eng::Director::getInstance().getRunningScene();
+    if (!scene) return;
+    DZPopupParams params;
+    if (request.rich.empty()) {
+        params.content = request.content;
+    } else {
+        params.rich = true;
+        for (const auto& seg : request.rich)
+            params.t_RichText.push_back(eng::ui::RichSegment::makeText(seg.text, seg.color.value_or(eng::Color3B::white())));
+    }
+    for (const auto& b : request.btnData) params.btnData.push_back(DZPopupButton{b.name, {}, b.func});
+    scene->addChild(DZPopupLayer::create(std::move(params)));
+}
 
 namespace {
 // The player data service, with the own player taken from the login and its notices fed to the
@@ -20,6 +40,12 @@ void createCommonLogic(Registry& registry) {
     feed = std::make_unique<DZMarqueeFeed>(logic);
     DZCommonView::setMarqueeQueue(feed.get());
     logic->setShowMarquee([] { DZCommonView::showMarquee(); });
+    static eng::ListenerId dialogs = 0;
+    auto& events = eng::Director::getInstance().getEventDispatcher();
+    if (dialogs) events.removeListener(dialogs);
+    dialogs = events.addCustomListenerFixed(
+        DZCommonLogic::NOTICE_DIALOG_EVENT,
+        [](eng::EventCustom& e) { showNoticeDialog(std::any_cast<const DZNoticeDialogRequest&>(e.data)); }, 1);
 }
 }  // namespace
 
@@ -39,4 +65,5 @@ std::vector<GameFeature>& gameFeatures() {
     };
     return features;
 }
+
 }  // namespace felt
