@@ -1,0 +1,115 @@
+#pragma once
+// One server connection: frames outgoing messages, hands each incoming packet to the listener of
+// its command id, under the error hook, in arrival order.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Guard.h"
+#include "net/MessageLog.h"
+#include "net/QmSocket.h"
+
+namespace google::protobuf {
+class Message;
+}
+
+namespace felt {
+
+// An incoming packet as its listener sees it.
+struct NetPacket {
+    uint16_t id = 0;
+    std::string_view body;
+    const std::string* connection = nullptr;
+
+    // The command id in decimal ("202"), the packet's event name.
+    std::string name() const { return std::to_string(id); }
+
+    // Parses the body as T; a body that does not parse throws eng::Error, which the dispatcher
+    // reports, and the next packet is handled. The decoded message is logged at debug level.
+    template <class T>
+    T decode(std::source_location loc = std::source_location::current()) const;
+};
+
+struct NetConfig {
+    std::string name = "QmControllerSocket";
+    std::string host;
+    int port = 0;
+    std::function<void()> connectedlistener;        // once, at the first connect
+    std::function<void()> repeatConnectlistener;    // each time a retry is scheduled
+    std::function<void()> repeatConnectedlistener;  // each connect after a retry
+};
+
+class NetManager : public std::enable_shared_from_this<NetManager> {
+public:
+    using PacketListener = std::function<void(const NetPacket&)>;
+
+    // Creates the connection and starts connecting at once, retrying for good.
+    static std::shared_ptr<NetManager> create(NetConfig config);
+    // The same without connecting (benchmarks and fuzzing feed bytes through receive()).
+    static std::shared_ptr<NetManager> createOffline(NetConfig config);
+    ~NetManager();
+    NetManager(const NetManager&) = delete;
+    NetManager& operator=(const NetManager&) = delete;
+
+    // One listener per command id; adding another replaces it. The id is given in decimal ("101").
+    void addEventListener(std::string_view idText, PacketListener fn);
+    void addEventListener(uint16_t id, PacketListener fn);
+    void removeEventListener(uint16_t id);
+    // A listener that receives the decoded message.
+    template <class T>
+    void addMessageListener(uint16_t id, std::function<void(const T&)> fn) {
+        addEventListener(id, [fn = std::move(fn)](const NetPacket& p) { fn(p.decode<T>()); });
+    }
+
+    // Frames and writes msg; a message with an unset required field throws eng::Error and
+    // nothing is sent. While the connection is down the frame is lost.
+    void sendMsg(uint16_t id, const google::protobuf::Message& msg);
+
+    void setConnectedListener(std::function<void()> fn) { config_.connectedlistener = std::move(fn); }
+    void setRepeatConnectListener(std::function<void()> fn) { config_.repeatConnectlistener = std::move(fn); }
+    void setRepeatConnectedListener(std::function<void()> fn) { config_.repeatConnectedlistener = std::move(fn); }
+    void setErrorCallBack(std::function<void()> fn) { errorCallBack_ = std::move(fn); }
+
+    // Ends the connection for good: no retry follows.
+    void disconnect();
+    bool isNetConnecting() const { return qm_->socket().isConnected(); }
+    bool isConnecting() const { return isNetConnecting(); }
+    const std::string& getName() const { return config_.name; }
+
+    // The receiving path of every chunk the socket reads (also used to feed bytes directly).
+    void receive(const char* data, size_t n);
+    SocketTCP& socket() { return qm_->socket(); }
+    QmSocket& framing() { return *qm_; }
+
+private:
+    explicit NetManager(NetConfig config);
+    void install();
+    // Scalars, not a Packet: a 16-byte reload of a just-written struct stalls store forwarding.
+    void dispatch(uint16_t id, std::string_view body);
+    void setListener(uint16_t id, PacketListener fn);
+    void applyPending();
+
+    NetConfig config_;
+    std::function<void()> errorCallBack_;
+    std::shared_ptr<QmSocket> qm_;
+    std::vector<PacketListener> listeners_;  // indexed by command id
+    std::vector<std::pair<uint16_t, PacketListener>> pending_;  // changes made while dispatching
+    std::string place_;
+    int dispatching_ = 0;
+};
+
+template <class T>
+T NetPacket::decode(std::source_location loc) const {
+    T msg;
+    if (!msg.ParseFromArray(body.data(), static_cast<int>(body.size())))
+        throw eng::Error("cannot parse " + std::string(T::descriptor()->name()) + " from a body of command " +
+                             std::to_string(id) + " (" + std::to_string(body.size()) + " bytes)",
+                         loc);
+    logMessage(connection ? "NetManager:recv " + *connection + " " + name() : "NetManager:recv " + name(), msg);
+    return msg;
+}
+
+}  // namespace felt

@@ -1,0 +1,68 @@
+// felt-testserver: both conversations on 127.0.0.1 from a scenario file, for trying the client
+// locally. Prints every frame it receives.
+#include <spdlog/spdlog.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "TestServer.h"
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+
+void usage() {
+    std::puts(
+        "usage: felt-testserver [--scenario FILE] [--login-port N] [--game-port N] [--quiet]\n"
+        "  --scenario FILE  scenario in JSON (default: the login road and the game login)\n"
+        "  --login-port N   login conversation port (default 29200; 0 = any free port)\n"
+        "  --game-port N    game conversation port (default 0 = any free port)");
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string scenarioPath = felt::testserver::Scenario::defaultPath();
+    felt::testserver::Ports ports{29200, 0};
+    bool quiet = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                usage();
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--scenario") scenarioPath = next();
+        else if (a == "--login-port") ports.login = static_cast<uint16_t>(std::stoi(next()));
+        else if (a == "--game-port") ports.game = static_cast<uint16_t>(std::stoi(next()));
+        else if (a == "--quiet") quiet = true;
+        else {
+            usage();
+            return a == "--help" || a == "-h" ? 0 : 2;
+        }
+    }
+    spdlog::set_level(quiet ? spdlog::level::warn : spdlog::level::debug);
+    try {
+        felt::testserver::TestServer server(felt::testserver::Scenario::fromFile(scenarioPath), ports);
+        server.start();
+        std::printf("felt-testserver: login 127.0.0.1:%u game 127.0.0.1:%u\n", server.loginPort(), server.gamePort());
+        std::fflush(stdout);
+        std::signal(SIGINT, [](int) { g_stop = 1; });
+        std::signal(SIGTERM, [](int) { g_stop = 1; });
+        auto last = std::chrono::steady_clock::now();
+        while (!g_stop) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            auto now = std::chrono::steady_clock::now();
+            server.update(std::chrono::duration<double>(now - last).count());
+            last = now;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "felt-testserver: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
