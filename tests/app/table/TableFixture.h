@@ -1,0 +1,249 @@
+#pragma once
+// The table protocol client on an offline "game" connection: server messages are fed as frames,
+// sent messages are read back from the connection's debug dump, stand-in table scenes sit behind
+// the scene host, and one journal records scene entries, list queries and table events in order.
+#include <GameMessage.pb.h>
+#include <google/protobuf/text_format.h>
+#include <gtest/gtest.h>
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <any>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/games/dz/table/DZGameLogic.h"
+#include "app/games/dz/table/TableSceneHost.h"
+#include "app/games/dz/table/model/TableModel.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Guard.h"
+#include "net/Frame.h"
+#include "net/NetManager.h"
+#include "net/NetNotifyCenter.h"
+
+namespace felt::test {
+
+class TableLogSink final : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    std::vector<std::string> lines;
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override { lines.emplace_back(msg.payload.begin(), msg.payload.end()); }
+    void flush_() override {}
+};
+
+// The scenes of the three match types, entered by name over the roots added so far.
+class StandInHost final : public TableSceneHost {
+public:
+    explicit StandInHost(std::vector<std::string>& journal) : journal_(journal) {}
+    std::set<std::pair<std::string, std::string>> scenes = {{"app.games.dz.table", "TableView"},
+                                                            {"app.games.dz.mtt", "DZMatchTableView"},
+                                                            {"app.games.dz.sng", "DZSNGTableView"}};
+    std::vector<std::string> roots;
+
+    void addViewRootPath(const std::string& root) override {
+        journal_.push_back("root " + root);
+        for (const auto& r : roots)
+            if (r == root) return;
+        roots.push_back(root);
+    }
+    bool enterScene(const std::string& name) override {
+        for (const auto& r : roots)
+            if (scenes.count({r, name})) {
+                journal_.push_back("enter " + name);
+                return true;
+            }
+        return false;
+    }
+
+private:
+    std::vector<std::string>& journal_;
+};
+
+inline const char* const ALL_TABLE_EVENTS[] = {
+    TABLE_SITDOWN,      TABLE_UPDATE_TABLE_DATA, TABLE_UPDATE_SEAT,      TABLE_SET_DEALER,     TABLE_UPDATE_PLAYER_DATA,
+    TABLE_PLAYER_TURN,  TABLE_OPEN_PUBLIC_CARD,  TABLE_DEAL_CARD,        TABLE_SHOW_CARD_TYPE, TABLE_SETTLE_POND,
+    TABLE_ROUND_OVER,   TABLE_ENTER_STAND_BY,    TABLE_ENTER_PLAY,       TABLE_PLAY_REP,       TABLE_QUIT_TABLE,
+    TABLE_USE_PROP,     TABLE_USER_TALK,
+};
+
+// Every observable field of the model as one text, so "unchanged" is one comparison.
+inline std::string snapshot(const TableModel& m) {
+    std::ostringstream o;
+    auto list = [&](const std::vector<int64_t>& v) {
+        o << '[';
+        for (auto x : v) o << x << ',';
+        o << ']';
+    };
+    auto rec = [&](const SeatRecord& r) {
+        o << r.seat << '/' << r.client_seat << '/' << r.isEmpty << '/' << r.uid << '/' << r.strNickName << '/' << r.sex
+          << '/' << r.icon << '/' << r.money << '/' << r.bet << '/' << r.state << '/';
+        list(r.handCard);
+        o << '/' << r.cardType << '/';
+        if (r.choiceCard) list(*r.choiceCard);
+        o << '/' << r.winExp << ';';
+    };
+    for (const auto& r : m.getAllRoleInfo()) rec(*r);
+    o << " self ";
+    rec(*m.getTempSelfInfo());
+    o << " seat " << m.getSeat() << " dealer " << m.getDealerSeat() << " need " << m.getCurNeedBet() << " check "
+      << m.getCanCheck() << " match " << m.getMatchID() << " pots ";
+    list(m.getPonds());
+    o << " public ";
+    list(m.getPublicCard());
+    if (const auto& t = m.getTableInfo())
+        o << " info " << t->bigBlind << '/' << t->seatNum << '/' << t->minTakeMoney << '/' << t->maxTakeMoney << '/'
+          << t->defTakeMoney << '/' << t->roomName;
+    o << " props " << m.getInteractiveProp().size();
+    auto p = m.getPreSelectData();
+    o << " pre " << p.index << '/' << p.type << '/' << p.value;
+    return o.str();
+}
+
+struct SentMessage {
+    uint16_t id = 0;
+    std::string name;
+    std::string text;  // text format
+};
+
+class TableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Director::reset();
+        sink_ = std::make_shared<TableLogSink>();
+        oldLogger_ = spdlog::default_logger();
+        auto logger = std::make_shared<spdlog::logger>("table", sink_);
+        logger->set_level(spdlog::level::debug);
+        spdlog::set_default_logger(logger);
+        oldReporter_ = eng::setErrorReporter([this](const eng::ErrorReport& r) { reports.push_back(r); });
+
+        NetConfig config;
+        config.name = "game";
+        net = NetManager::createOffline(config);
+        center.addObserver("game", net);
+        host = std::make_unique<StandInHost>(journal);
+        logic = std::make_unique<DZGameLogic>(center, *host);
+        logic->setMatchListQueries([this] { journal.push_back("query mtt"); },
+                                   [this] { journal.push_back("query sng"); });
+        auto& events = eng::Director::getInstance().getEventDispatcher();
+        for (const char* name : ALL_TABLE_EVENTS)
+            events.addCustomListenerFixed(
+                name,
+                [this](eng::EventCustom& e) {
+                    journal.push_back(e.name);
+                    payloads.push_back(e.data);
+                },
+                1);
+    }
+
+    void TearDown() override {
+        logic.reset();
+        center = NetNotifyCenter();
+        net.reset();
+        eng::Director::reset();
+        eng::setErrorReporter(std::move(oldReporter_));
+        spdlog::set_default_logger(oldLogger_);
+        EXPECT_TRUE(reports.empty()) << reports.front().message;
+    }
+
+    TableModel& model() { return *logic->getTableModel(); }
+
+    template <class M>
+    void feed(uint16_t id, const M& msg) {
+        std::string frame = encodeFrame(id, msg);
+        net->receive(frame.data(), frame.size());
+    }
+
+    // Forgets what has been journaled and sent so far.
+    void clear() {
+        journal.clear();
+        payloads.clear();
+        sink_->lines.clear();
+    }
+
+    std::vector<SentMessage> sent() const {
+        static const std::string prefix = "NetManager:sendMsg game ";
+        std::vector<SentMessage> out;
+        for (const auto& l : sink_->lines) {
+            if (l.rfind(prefix, 0) != 0) continue;
+            std::istringstream in(l.substr(prefix.size()));
+            SentMessage s;
+            in >> s.id >> s.name;
+            std::string rest;
+            std::getline(in, rest);
+            auto open = rest.find('{');
+            auto close = rest.rfind('}');
+            s.text = rest.substr(open + 1, close - open - 1);
+            out.push_back(s);
+        }
+        return out;
+    }
+
+    // The sent messages of one command, parsed back.
+    template <class M>
+    std::vector<M> sentOf(uint16_t id) const {
+        std::vector<M> out;
+        for (const auto& s : sent()) {
+            if (s.id != id) continue;
+            M m;
+            EXPECT_TRUE(google::protobuf::TextFormat::ParseFromString(s.text, &m)) << s.text;
+            out.push_back(m);
+        }
+        return out;
+    }
+
+    template <class T>
+    const T& payload(size_t i) const {
+        return std::any_cast<const T&>(payloads.at(i));
+    }
+
+    std::shared_ptr<NetManager> net;
+    NetNotifyCenter center;
+    std::unique_ptr<StandInHost> host;
+    std::unique_ptr<DZGameLogic> logic;
+    std::vector<std::string> journal;
+    std::vector<std::any> payloads;  // of the events in journal order
+    std::vector<eng::ErrorReport> reports;
+
+private:
+    std::shared_ptr<TableLogSink> sink_;
+    std::shared_ptr<spdlog::logger> oldLogger_;
+    eng::ErrorReporter oldReporter_;
+};
+
+// --- message builders
+
+inline PlayerInfoMsg player(int64_t seat, int64_t uid, int64_t money, int64_t state = 0, const std::string& nick = "") {
+    PlayerInfoMsg p;
+    p.set_seat(seat);
+    p.set_id(uid);
+    p.set_money(money);
+    p.set_state(state);
+    p.set_strnickname(nick.empty() ? "p" + std::to_string(uid) : nick);
+    return p;
+}
+
+// A cash table with the given own seat and players, with table info.
+inline EnterGameResultServerMsg table(int64_t ownSeat, std::initializer_list<PlayerInfoMsg> players, int64_t isRefresh = 0) {
+    EnterGameResultServerMsg m;
+    for (const auto& p : players) *m.add_players() = p;
+    m.set_seat(ownSeat);
+    m.set_buttonseat(-1);
+    m.set_isrefresh(isRefresh);
+    auto* t = m.mutable_tableinfo();
+    t->set_bigblind(100);
+    t->set_seatnum(9);
+    t->set_mintakemoney(2000);
+    t->set_maxtakemoney(20000);
+    t->set_deftakemoney(10000);
+    t->set_roomname("r1");
+    return m;
+}
+
+}  // namespace felt::test
