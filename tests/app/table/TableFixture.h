@@ -198,6 +198,12 @@ protected:
         return out;
     }
 
+    bool logged(const std::string& text) const {
+        for (const auto& l : sink_->lines)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+
     template <class T>
     const T& payload(size_t i) const {
         return std::any_cast<const T&>(payloads.at(i));
