@@ -68,7 +68,7 @@ private:
 
 template <class F>
 size_t FrameDecoder::cut(const uint8_t* p, size_t n, Result& r, F& onPacket) {
-    size_t used = 0;
+    size_t used = 0, packets = 0;  // a local count stays in a register across the calls
     const uint64_t gen = generation_;
     while (n - used >= 4) {
         const uint32_t length = ByteBuffer::loadU32(p + used);
@@ -76,6 +76,7 @@ size_t FrameDecoder::cut(const uint8_t* p, size_t n, Result& r, F& onPacket) {
             failed_ = true;
             r.error = true;
             r.badLength = length;
+            r.packets += packets;
             return SIZE_MAX;
         }
         if (n - used < size_t(length) + 4) break;
@@ -83,10 +84,14 @@ size_t FrameDecoder::cut(const uint8_t* p, size_t n, Result& r, F& onPacket) {
         pk.id = ByteBuffer::loadU16(p + used + 6);
         pk.body = std::string_view(reinterpret_cast<const char*>(p + used + FRAME_HEADER_SIZE), length - 4);
         used += size_t(length) + 4;
-        ++r.packets;
+        ++packets;
         onPacket(static_cast<const Packet&>(pk));
-        if (generation_ != gen) return SIZE_MAX;
+        if (generation_ != gen) {
+            r.packets += packets;
+            return SIZE_MAX;
+        }
     }
+    r.packets += packets;
     return used;
 }
 

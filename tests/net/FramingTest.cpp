@@ -65,7 +65,10 @@ TEST_P(SplitFrame, GivesOnePacketAfterTheLastPiece) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cuts, SplitFrame,
-                         ::testing::Values(Cut{1, 2}, Cut{3, 4}, Cut{4, 8}, Cut{2, 7}, Cut{8, 9}, Cut{5, 13}));
+                         ::testing::Values(Cut{1, 2}, Cut{3, 4}, Cut{4, 8}, Cut{2, 7}, Cut{8, 9}, Cut{5, 13}),
+                         [](const auto& p) {
+                             return "at_" + std::to_string(p.param.first) + "_" + std::to_string(p.param.second);
+                         });
 
 TEST_F(FramingTest, TwoFramesAndAByteGiveTwoPacketsAndKeepTheByte) {
     const std::string third = encodeFrame(221, "\x18\x05");
@@ -134,7 +137,8 @@ TEST_P(LengthField, InRangeIsDispatchedOutOfRangeClosesAndReconnects) {
 INSTANTIATE_TEST_SUITE_P(Lengths, LengthField,
                          ::testing::Values(LengthCase{102399, true}, LengthCase{4, true}, LengthCase{102400, false},
                                            LengthCase{3, false}, LengthCase{0, false},
-                                           LengthCase{0xFFFFFFFFu, false}));
+                                           LengthCase{0xFFFFFFFFu, false}),
+                         [](const auto& p) { return "length_" + std::to_string(p.param.length); });
 
 // A frame cut off by a drop is not joined to the first bytes of the next connection.
 TEST_F(FramingTest, HalfAFrameBeforeADropIsForgotten) {
