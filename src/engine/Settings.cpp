@@ -169,7 +169,11 @@ bool Settings::write(const std::string& text, std::string& error) {
     if (!Paths::ensureDir(dir, &error)) return false;
 
     TempFile tmp;
-    std::string pattern = (dir / ("." + file_.filename().string() + ".XXXXXX")).string();
+    // Built in steps: GCC 12 at -O3 reports a false -Wrestrict on the chained concatenation.
+    std::string leaf = ".";
+    leaf += file_.filename().string();
+    leaf += ".XXXXXX";
+    std::string pattern = (dir / leaf).string();
     tmp.fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (tmp.fd < 0) return error = errnoText("cannot create a temporary file in " + dir.string()), false;
     tmp.path = pattern;
