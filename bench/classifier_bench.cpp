@@ -1,17 +1,23 @@
-// Own best-hand label: a fresh classifier per hand, seven cards added, every question asked.
+// Own best-hand label: a fresh classifier per hand, seven cards added one by one. The hands are drawn
+// beforehand so the generator is not measured.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
 #include <numeric>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "platform/CTexasPokerAnalyse.h"
 
 namespace {
 
+using felt::platform::CTexasPokerAnalyse;
 using Hand = std::array<int, 7>;
+
+// A power of two, and small enough to stay in the first-level cache.
+constexpr std::size_t HANDS = 1024;
 
 std::vector<Hand> randomHands(std::size_t n) {
     std::mt19937 rng(7);
@@ -25,7 +31,35 @@ std::vector<Hand> randomHands(std::size_t n) {
     return hands;
 }
 
-int label(const felt::platform::CTexasPokerAnalyse& a) {
+// The seven calls written out, as the table makes them (two hole cards, then the public ones), so a
+// loop over the hand is not what is measured.
+inline CTexasPokerAnalyse classify(const Hand& h) {
+    CTexasPokerAnalyse a;
+    [&]<std::size_t... I>(std::index_sequence<I...>) { (a.AddCard(h[I]), ...); }(std::make_index_sequence<7>{});
+    return a;
+}
+
+// Every question for every hand, every answer kept.
+void BM_AllQuestions(benchmark::State& state) {
+    const auto hands = randomHands(HANDS);
+    const Hand* const drawn = hands.data();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto a = classify(drawn[i++ & (HANDS - 1)]);
+        benchmark::DoNotOptimize(a.IsStraightFlush());
+        benchmark::DoNotOptimize(a.IsFourOfAKing());
+        benchmark::DoNotOptimize(a.IsFullHouse());
+        benchmark::DoNotOptimize(a.IsFlush());
+        benchmark::DoNotOptimize(a.IsStraight());
+        benchmark::DoNotOptimize(a.IsThreeOfAKing());
+        benchmark::DoNotOptimize(a.IsPair());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AllQuestions);
+
+// The label as the table shows it: questions in order until the first yes.
+int label(const CTexasPokerAnalyse& a) {
     if (a.IsStraightFlush()) return 2;
     if (a.IsFourOfAKing()) return 3;
     if (a.IsFullHouse()) return 4;
@@ -36,18 +70,14 @@ int label(const felt::platform::CTexasPokerAnalyse& a) {
     return pairs > 1 ? 8 : pairs == 1 ? 9 : 10;
 }
 
-void BM_ClassifySevenCards(benchmark::State& state) {
-    const auto hands = randomHands(4096);
+void BM_Label(benchmark::State& state) {
+    const auto hands = randomHands(HANDS);
+    const Hand* const drawn = hands.data();
     std::size_t i = 0;
-    for (auto _ : state) {
-        const Hand& h = hands[i++ & (hands.size() - 1)];
-        felt::platform::CTexasPokerAnalyse a;
-        for (int c : h) a.AddCard(c);
-        benchmark::DoNotOptimize(label(a));
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(label(classify(drawn[i++ & (HANDS - 1)])));
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ClassifySevenCards);
+BENCHMARK(BM_Label);
 
 }  // namespace
 

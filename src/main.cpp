@@ -1,15 +1,14 @@
 // felt: flags, window, main loop; nothing else.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include "boot/BootScene.h"
+#include "app/Boot.h"
 #include "engine/Application.h"
-#include "engine/Director.h"
-#include "engine/Log.h"
+#include "engine/Audio.h"
 #include "engine/Paths.h"
-#include "engine/Scene.h"
 #include "engine/Texture.h"
 
 namespace {
@@ -105,14 +104,18 @@ int main(int argc, char** argv) {
     Options opt;
     if (int rc = parseArgs(argc, argv, opt)) return rc < 0 ? 0 : rc;
 
-    auto& director = eng::Director::getInstance();
-    director.setDesignResolution({1136, 640}, eng::choosePolicy(opt.app.width, opt.app.height));
+    felt::configureDisplay(opt.app.width, opt.app.height);
     auto& textures = eng::TextureCache::getInstance();
     textures.addSearchPath(opt.resDir);
     textures.setRasterCacheDir((eng::Paths::resolve({}, "XDG_CACHE_HOME", ".cache") / "raster").string());
     eng::Application app;
     if (!app.init(opt.app)) return 1;
+    // Declared after the application, so the device closes before SDL does.
+    auto audio = std::make_shared<eng::SdlAudio>(eng::AudioOptions{16, opt.resDir});
 
-    director.runWithScene(felt::createBootScene());
-    return app.run();
+    // A failed boot has been reported; the window stays up, showing no scene.
+    felt::boot({opt.configDir, opt.dataDir, audio});
+    const int rc = app.run();
+    felt::shutdown();
+    return rc;
 }

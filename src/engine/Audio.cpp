@@ -25,8 +25,16 @@ int toMixVolume(float v) { return static_cast<int>(std::lround(v * MIX_MAX_VOLUM
 int clampChannels(int n) { return std::clamp(n, 1, MAX_CHANNELS); }
 
 std::string resolve(const AudioOptions& o, const std::string& path) {
-    if (o.root.empty() || path.empty() || std::filesystem::path(path).is_absolute()) return path;
-    return (std::filesystem::path(o.root) / path).string();
+    std::string file = o.root.empty() || path.empty() || std::filesystem::path(path).is_absolute()
+                           ? path
+                           : (std::filesystem::path(o.root) / path).string();
+    // The game names its sounds .mp3; ours are OGG Vorbis at the same stem.
+    std::error_code ec;
+    if (file.ends_with(".mp3") && !std::filesystem::exists(file, ec)) {
+        std::string ogg = file.substr(0, file.size() - 4) + ".ogg";
+        if (std::filesystem::exists(ogg, ec)) return ogg;
+    }
+    return file;
 }
 
 }  // namespace

@@ -194,6 +194,13 @@ TEST_P(AudioContract, MissingFileIsReportedOnceAndSkipped) {
     EXPECT_NE(audio->playEffect("gone.wav", true), NO_EFFECT);
 }
 
+TEST_P(AudioContract, AnMp3NamePlaysTheOggOfItsStem) {
+    TempDir::write(dir / "chip.ogg", wavBytes(20));
+    EXPECT_TRUE(audio->preloadEffect("chip.mp3"));
+    EXPECT_NE(audio->playEffect("chip.mp3"), NO_EFFECT);
+    EXPECT_FALSE(audio->preloadEffect("none.mp3"));
+}
+
 TEST_P(AudioContract, AskingForThePlayingMusicDoesNotRestartIt) {
     const Backend& be = GetParam();
     ASSERT_TRUE(audio->playMusic("song1.wav"));

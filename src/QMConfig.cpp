@@ -1,0 +1,59 @@
+#include "QMConfig.h"
+
+#include <random>
+
+#include "engine/Log.h"
+#include "engine/Settings.h"
+
+namespace felt {
+
+std::string user_device;
+std::string QM_HALL_VERSION;
+
+namespace {
+
+std::string newUserDevice() {
+    std::random_device entropy;
+    std::mt19937_64 rng((static_cast<uint64_t>(entropy()) << 32) ^ entropy());
+    std::uniform_int_distribution<int> number(1000000, 9999999);
+    std::uniform_int_distribution<int> letter('a', 'z');
+    std::string id = std::to_string(number(rng)) + "_";
+    for (int i = 0; i < 3; ++i) id += static_cast<char>(letter(rng));
+    return id;
+}
+
+}  // namespace
+
+bool isUserDeviceForm(std::string_view id) {
+    if (id.size() != 11 || id[7] != '_') return false;
+    for (size_t i = 0; i < 7; ++i)
+        if (id[i] < '0' || id[i] > '9') return false;
+    for (size_t i = 8; i < 11; ++i)
+        if (id[i] < 'a' || id[i] > 'z') return false;
+    return true;
+}
+
+std::string loadUserDevice(eng::Settings& settings) {
+    std::string id = settings.getString(USER_DEVICE_KEY);
+    if (!id.empty()) return id;
+    id = newUserDevice();
+    if (!settings.setString(USER_DEVICE_KEY, id))
+        eng::log::warn("QMConfig: could not store the new device id; a new one comes next run");
+    // The id is the quick login's credential: it stays out of the log.
+    eng::log::info("QMConfig: made a new device id for this install");
+    return id;
+}
+
+std::string voiceAppId(const eng::Settings& settings) {
+    if (settings.has(VOICE_APP_ID_KEY)) {
+        std::string text = settings.getString(VOICE_APP_ID_KEY);
+        if (!text.empty()) return text;
+        const auto number = settings.getInt(VOICE_APP_ID_KEY, -1);
+        if (number >= 0) return std::to_string(number);
+    }
+    return VOICE_APP_ID_DEFAULT;
+}
+
+std::string readHallVersion(const eng::Settings& settings) { return settings.getString(VERSION_KEY, VERSION_DEFAULT); }
+
+}  // namespace felt
