@@ -171,12 +171,19 @@ std::vector<BadInput> badInputs() {
 INSTANTIATE_TEST_SUITE_P(Faults, BadServerInput, ::testing::ValuesIn(badInputs()),
                          [](const auto& p) { return p.param.name; });
 
-TEST_F(TableTest, AnEntryWhoseSceneIsMissingFillsNothing) {
-    host->scenes.clear();
+TEST_F(TableTest, AnEntryWhoseSceneIsMissingIsReportedAndFillsNothing) {
+    views.clear();
     feed(221, table(-1, {player(0, 10, 100)}));
-    EXPECT_EQ(journal, (std::vector<std::string>{"root app.games.dz.table"}));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].message.find("TableView"), std::string::npos) << reports[0].message;
+    reports.clear();
+    EXPECT_TRUE(journal.empty());
     EXPECT_TRUE(sent().empty());
     EXPECT_EQ(model().getRoleInfoByUid(10), nullptr);
+}
+
+TEST_F(TableTest, TheModelIsRegisteredByName) {
+    EXPECT_EQ(Registry::shared().getShared<TableModel>("DZTableModel"), logic->getTableModel());
 }
 
 // A dealer seat of -1 is no dealer, also while the rotation would put it on a real seat.

@@ -1,7 +1,7 @@
 #pragma once
 // The table protocol client on an offline "game" connection: server messages are fed as frames,
-// sent messages are read back from the connection's debug dump, stand-in table scenes sit behind
-// the scene host, and one journal records scene entries, list queries and table events in order.
+// sent messages are read back from the connection's debug dump, stand-in table scenes are
+// registered under the table roots, and one journal records scene entries, list queries and table events in order.
 #include <GameMessage.pb.h>
 #include <google/protobuf/text_format.h>
 #include <gtest/gtest.h>
@@ -17,15 +17,19 @@
 #include <utility>
 #include <vector>
 
+#include "app/MyApp.h"
+#include "app/common/Registry.h"
 #include "app/games/dz/table/DZGameLogic.h"
-#include "app/games/dz/table/TableSceneHost.h"
 #include "app/games/dz/table/model/TableModel.h"
 #include "engine/Director.h"
+#include "engine/EngineFixture.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Guard.h"
 #include "net/Frame.h"
 #include "net/NetManager.h"
 #include "net/NetNotifyCenter.h"
+#include "packages/mvc/ViewBase.h"
+#include "packages/mvc/ViewRegistry.h"
 
 namespace felt::test {
 
@@ -38,39 +42,31 @@ protected:
     void flush_() override {}
 };
 
-// The scenes of the three match types, entered by name over the roots added so far.
-class StandInHost final : public TableSceneHost {
-public:
-    explicit StandInHost(std::vector<std::string>& journal) : journal_(journal) {}
-    std::set<std::pair<std::string, std::string>> scenes = {{"app.games.dz.table", "TableView"},
-                                                            {"app.games.dz.mtt", "DZMatchTableView"},
-                                                            {"app.games.dz.sng", "DZSNGTableView"}};
-    std::vector<std::string> roots;
-
-    void addViewRootPath(const std::string& root) override {
-        journal_.push_back("root " + root);
-        for (const auto& r : roots)
-            if (r == root) return;
-        roots.push_back(root);
-    }
-    bool enterScene(const std::string& name) override {
-        for (const auto& r : roots)
-            if (scenes.count({r, name})) {
-                journal_.push_back("enter " + name);
-                return true;
-            }
-        return false;
-    }
-
-private:
-    std::vector<std::string>& journal_;
-};
-
 inline const char* const ALL_TABLE_EVENTS[] = {
     TABLE_SITDOWN,      TABLE_UPDATE_TABLE_DATA, TABLE_UPDATE_SEAT,      TABLE_SET_DEALER,     TABLE_UPDATE_PLAYER_DATA,
     TABLE_PLAYER_TURN,  TABLE_OPEN_PUBLIC_CARD,  TABLE_DEAL_CARD,        TABLE_SHOW_CARD_TYPE, TABLE_SETTLE_POND,
     TABLE_ROUND_OVER,   TABLE_ENTER_STAND_BY,    TABLE_ENTER_PLAY,       TABLE_PLAY_REP,       TABLE_QUIT_TABLE,
     TABLE_USE_PROP,     TABLE_USER_TALK,
+};
+
+// A table scene stand-in: says when it is created and hears the table events from then on, as
+// the real scenes do (their listeners are bound to the view and resumed during creation).
+class StandInTableView : public ViewBase {
+public:
+    explicit StandInTableView(std::vector<std::string>& journal) : journal_(journal) {}
+    std::vector<std::string> heard;
+
+protected:
+    void onCreate() override {
+        journal_.push_back("enter " + getName());
+        auto& events = eng::Director::getInstance().getEventDispatcher();
+        for (const char* name : ALL_TABLE_EVENTS)
+            events.addCustomListener(name, [this](eng::EventCustom& e) { heard.push_back(e.name); }, this);
+        events.resumeListenersForNode(this);
+    }
+
+private:
+    std::vector<std::string>& journal_;
 };
 
 // Every observable field of the model as one text, so "unchanged" is one comparison.
@@ -112,10 +108,19 @@ struct SentMessage {
     std::string text;  // text format
 };
 
-class TableTest : public ::testing::Test {
+inline const std::pair<const char*, const char*> TABLE_SCENES[] = {
+    {"app.games.dz.table", "TableView"}, {"app.games.dz.mtt", "DZMatchTableView"}, {"app.games.dz.sng", "DZSNGTableView"}};
+
+class TableTest : public eng::test::EngineTest {
 protected:
     void SetUp() override {
-        eng::Director::reset();
+        EngineTest::SetUp();
+        for (auto [root, name] : TABLE_SCENES)
+            views.add(root, name, ViewClass{{}, [this] {
+                          auto v = std::make_shared<StandInTableView>(journal);
+                          lastView = v;
+                          return v;
+                      }});
         sink_ = std::make_shared<TableLogSink>();
         oldLogger_ = spdlog::default_logger();
         auto logger = std::make_shared<spdlog::logger>("table", sink_);
@@ -127,8 +132,8 @@ protected:
         config.name = "game";
         net = NetManager::createOffline(config);
         center.addObserver("game", net);
-        host = std::make_unique<StandInHost>(journal);
-        logic = std::make_unique<DZGameLogic>(center, *host);
+        app = std::make_unique<MyApp>(MyAppConfig{{VIEW_ROOT_HALL_LOGIN}, "MainScene"}, views);
+        logic = std::make_unique<DZGameLogic>(center, *app);
         logic->setMatchListQueries([this] { journal.push_back("query mtt"); },
                                    [this] { journal.push_back("query sng"); });
         auto& events = eng::Director::getInstance().getEventDispatcher();
@@ -146,7 +151,9 @@ protected:
         logic.reset();
         center = NetNotifyCenter();
         net.reset();
-        eng::Director::reset();
+        lastView.reset();
+        Registry::shared().clear();
+        EngineTest::TearDown();
         eng::setErrorReporter(std::move(oldReporter_));
         spdlog::set_default_logger(oldLogger_);
         EXPECT_TRUE(reports.empty()) << reports.front().message;
@@ -211,7 +218,9 @@ protected:
 
     std::shared_ptr<NetManager> net;
     NetNotifyCenter center;
-    std::unique_ptr<StandInHost> host;
+    ViewRegistry views;
+    std::unique_ptr<MyApp> app;
+    std::shared_ptr<StandInTableView> lastView;
     std::unique_ptr<DZGameLogic> logic;
     std::vector<std::string> journal;
     std::vector<std::any> payloads;  // of the events in journal order

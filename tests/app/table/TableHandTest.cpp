@@ -44,8 +44,11 @@ TEST_F(WholeHand, FromEntryToSettlement) {
     prop->set_nid(1);
     prop->set_nindex(1);
     feed(221, t);
-    EXPECT_EQ(journal, (Events{"root app.games.dz.table", "enter TableView", TABLE_SITDOWN, TABLE_SITDOWN,
-                               TABLE_SITDOWN, TABLE_UPDATE_TABLE_DATA}));
+    EXPECT_EQ(journal, (Events{"enter TableView", TABLE_SITDOWN, TABLE_SITDOWN, TABLE_SITDOWN,
+                               TABLE_UPDATE_TABLE_DATA}));
+    ASSERT_TRUE(lastView);
+    EXPECT_EQ(lastView->heard, (Events{TABLE_SITDOWN, TABLE_SITDOWN, TABLE_SITDOWN, TABLE_UPDATE_TABLE_DATA}))
+        << "the new scene hears the filling of the model";
     EXPECT_EQ(payload<SeatRecordPtr>(0), me());
     EXPECT_EQ(payload<SeatRecordPtr>(1), five());
     EXPECT_EQ(payload<SeatRecordPtr>(2), seven());

@@ -26,10 +26,14 @@ TEST_P(EnterTableRoute, EntersTheSceneBeforeFillingTheModel) {
     t.set_matchtype(c.matchType);
     t.set_matchid(c.matchType == 0 ? 0 : 77);
     feed(221, t);
-    Events expected{"root " + c.root, "enter " + c.scene};
+    Events expected{"enter " + c.scene};
     if (!c.query.empty()) expected.push_back(c.query);
     for (auto e : {TABLE_SITDOWN, TABLE_SITDOWN, TABLE_UPDATE_TABLE_DATA}) expected.push_back(e);
     EXPECT_EQ(journal, expected);
+    EXPECT_EQ(app->viewRoots().back(), c.root);
+    ASSERT_TRUE(lastView);
+    EXPECT_EQ(lastView->getName(), c.scene);
+    EXPECT_EQ(lastView->heard, (Events{TABLE_SITDOWN, TABLE_SITDOWN, TABLE_UPDATE_TABLE_DATA}));
     EXPECT_EQ(model().getMatchID(), c.matchType == 0 ? 0 : 77);
 }
 
@@ -43,6 +47,7 @@ TEST_F(TableTest, EveryEntryBuildsTheTableAgain) {
     model().setChatInfoInsert({2000, 3, "hi"});
     feed(221, table(-1, {player(6, 3000, 100)}, 1));
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "enter TableView"), 2);
+    EXPECT_EQ(std::count(app->viewRoots().begin(), app->viewRoots().end(), "app.games.dz.table"), 1);
     EXPECT_EQ(model().getRoleInfoByUid(1000), nullptr);
     EXPECT_EQ(model().getPlayInfoByClientSeat(7)->uid, 3000);
     EXPECT_TRUE(model().getChatInfo().empty());

@@ -5,7 +5,8 @@
 #include <any>
 #include <array>
 
-#include "app/games/dz/table/TableSceneHost.h"
+#include "app/MyApp.h"
+#include "app/common/Registry.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
@@ -83,8 +84,9 @@ const TableSceneRoute* findTableScene(int64_t matchType) {
     return nullptr;
 }
 
-DZGameLogic::DZGameLogic(NetNotifyCenter& nets, TableSceneHost& host)
-    : nets_(nets), host_(host), model_(std::make_shared<TableModel>()) {
+DZGameLogic::DZGameLogic(NetNotifyCenter& nets, MyApp& app)
+    : nets_(nets), app_(app), model_(std::make_shared<TableModel>()) {
+    Registry::shared().set("DZTableModel", model_);
     auto net = nets_.getNetByName(GAME);
     if (!net) {
         eng::log::error("DZGameLogic:DZGameLogic no \"{}\" connection; table replies go unheard", GAME);
@@ -196,11 +198,10 @@ void DZGameLogic::enterTable(const EnterGameResultServerMsg& msg) {
         eng::log::warn("DZGameLogic:enterTable ignored: match type {} has no table scene", data.matchType);
         return;
     }
-    host_.addViewRootPath(route->viewRoot);
-    if (!host_.enterScene(route->sceneName)) {
-        eng::log::warn("DZGameLogic:enterTable ignored: no scene {} under {}", route->sceneName, route->viewRoot);
-        return;
-    }
+    // Entering builds the view at once, and it listens before the model is filled. A scene that is
+    // not registered throws: nothing is filled and nobody is sat down.
+    app_.addViewRootPath(route->viewRoot);
+    app_.enterScene(route->sceneName);
     if (data.matchType == MatchType::MTT && queryMatchInfoList_) queryMatchInfoList_();
     if (data.matchType == MatchType::SNG && queryAllSNGMatch_) queryAllSNGMatch_();
 

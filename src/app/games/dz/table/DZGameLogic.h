@@ -35,7 +35,7 @@ namespace felt {
 
 class NetManager;
 class NetNotifyCenter;
-class TableSceneHost;
+class MyApp;
 
 // The table scene of each match type and the view root it lives under.
 struct TableSceneRoute {
@@ -66,8 +66,9 @@ struct TalkRequest {
 class DZGameLogic {
 public:
     // Takes the "game" connection from nets and listens to the table replies on it for the rest
-    // of the run; creates the table model.
-    DZGameLogic(NetNotifyCenter& nets, TableSceneHost& host);
+    // of the run; creates the table model and registers it as "DZTableModel". Table scenes are
+    // entered through app.
+    DZGameLogic(NetNotifyCenter& nets, MyApp& app);
     ~DZGameLogic();
     DZGameLogic(const DZGameLogic&) = delete;
     DZGameLogic& operator=(const DZGameLogic&) = delete;
@@ -108,7 +109,7 @@ public:
 
 private:
     NetNotifyCenter& nets_;
-    TableSceneHost& host_;
+    MyApp& app_;
     std::weak_ptr<NetManager> game_;
     std::shared_ptr<TableModel> model_;
     std::function<void()> queryMatchInfoList_;
