@@ -15,7 +15,7 @@ namespace {
 
 const char* const USAGE =
     "usage: felt [options]\n"
-    "  --headless           draw offscreen (no display needed)\n"
+    "  --headless           draw offscreen and play no sound (no display or sound card needed)\n"
     "  --window WxH         window or surface size in pixels (default 1136x640)\n"
     "  --frames N           stop after N frames\n"
     "  --screenshot FILE    save the last frame as PNG\n"
@@ -110,8 +110,11 @@ int main(int argc, char** argv) {
     textures.setRasterCacheDir((eng::Paths::resolve({}, "XDG_CACHE_HOME", ".cache") / "raster").string());
     eng::Application app;
     if (!app.init(opt.app)) return 1;
-    // Declared after the application, so the device closes before SDL does.
-    auto audio = std::make_shared<eng::SdlAudio>(eng::AudioOptions{16, opt.resDir});
+    // Declared after the application, so the device closes before SDL does. Offscreen runs
+    // (tests, screenshots) play nothing and need no sound card.
+    std::shared_ptr<eng::Audio> audio;
+    if (opt.app.headless) audio = std::make_shared<eng::SilentAudio>();
+    else audio = std::make_shared<eng::SdlAudio>(eng::AudioOptions{16, opt.resDir});
 
     // A failed boot has been reported; the window stays up, showing no scene.
     felt::boot({opt.configDir, opt.dataDir, audio});
