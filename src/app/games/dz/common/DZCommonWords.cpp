@@ -78,6 +78,13 @@ DZCommonWords::Table buildTable() {
         {"GLOBAL_DZ_OFFLINE_RECONNECT_RECONNECT_BTN", "重新连接"},
         {"GLOBAL_DZ_OFFLINE_RECONNECT_QUITGAME_BTN", "退出游戏"},
 
+        // login road: each failure returns the player to the login scene
+        {"GLOBAL_DZ_LOGIN_FAILED", "登录失败，请稍后再试。"},
+        {"GLOBAL_DZ_LOGIN_NO_SERVER", "暂无可用的服务器，请稍后再试。"},
+        {"GLOBAL_DZ_LOGIN_GAME_FAILED", "进入游戏失败，请重新登录。"},
+        {"GLOBAL_DZ_LOGIN_NET_ERROR", "网络连接失败，请检查网络后重新登录。"},
+        {"GLOBAL_DZ_LOGIN_NOT_CONNECTED", "正在连接服务器，请稍后再试。"},
+
         // table; the blind format takes the small blind, then the big blind
         {"GLOBAL_DZ_TABLE_BLIND", "盲注：%s/%s"},
         {"GLOBAL_DZ_TV_NOT_ENOUGH_MONEY", "您的筹码不足，快去购买筹码吧！"},

@@ -1,0 +1,7 @@
+#include "app/games/hall/login/G_User.h"
+
+namespace felt {
+
+GUserRecord G_User;
+
+}  // namespace felt

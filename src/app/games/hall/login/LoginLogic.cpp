@@ -1,0 +1,228 @@
+#include "app/games/hall/login/LoginLogic.h"
+
+#include "ClientMessage.pb.h"
+#include "QMConfig.h"
+#include "app/common/GlobalFunctions.h"
+#include "app/common/Registry.h"
+#include "app/games/dz/common/DZCommonWords.h"
+#include "app/games/hall/game/GameLogic.h"
+#include "app/games/hall/login/G_User.h"
+#include "app/games/hall/login/SessionScreens.h"
+#include "app/common/PlatformCalls.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
+#include "net/NetManager.h"
+#include "net/NetNotifyCenter.h"
+#include "platform/YVTool.h"
+
+#ifndef FELT_LOGIN_DEFAULT_HOST
+#define FELT_LOGIN_DEFAULT_HOST "127.0.0.1"
+#endif
+
+namespace felt {
+
+namespace {
+
+constexpr uint16_t CMD_QUICK_LOGIN = 100;
+constexpr uint16_t CMD_LOGIN_RESULT = 101;
+constexpr uint16_t CMD_QUERY_SERVER = 102;
+constexpr uint16_t CMD_SERVER_LIST = 103;
+constexpr uint16_t CMD_CHOICE_SERVER = 104;
+constexpr uint16_t CMD_CONNECT_INFO = 105;
+constexpr uint16_t CMD_VARLO_LOGIN = 110;
+constexpr uint16_t CMD_VARLO_RESULT = 111;
+
+NetNotifyCenter* netCenter() { return Registry::shared().get<NetNotifyCenter>("NetNotifyCenter"); }
+
+eng::EventDispatcher& events() { return eng::Director::getInstance().getEventDispatcher(); }
+
+}  // namespace
+
+const char* const LoginLogic::LOGIN_TXT = "正在登陆中，请耐心等待";
+
+const char* LoginLogic::defaultHost() { return FELT_LOGIN_DEFAULT_HOST; }
+
+std::string LoginLogic::loginHost(const eng::Settings& settings) {
+    auto host = settings.getString("ip");
+    return host.empty() ? std::string(defaultHost()) : host;
+}
+
+std::shared_ptr<LoginLogic> LoginLogic::create(LoginLogicConfig config) {
+    auto logic = std::shared_ptr<LoginLogic>(new LoginLogic(std::move(config)));
+    logic->install();
+    return logic;
+}
+
+LoginLogic::LoginLogic(LoginLogicConfig config) : config_(std::move(config)) {}
+
+// The overlay's listeners stay: they hold no reference to this object, and the director may be
+// gone before the registry at the end of a run.
+LoginLogic::~LoginLogic() = default;
+
+void LoginLogic::install() {
+    std::weak_ptr<LoginLogic> w = weak_from_this();
+    auto bound = [w](void (LoginLogic::*fn)()) {
+        return [w, fn] {
+            if (auto self = w.lock()) ((*self).*fn)();
+        };
+    };
+    NetConfig nc;
+    nc.name = config_.name;
+    nc.host = config_.host;
+    nc.port = config_.port;
+    nc.connectedlistener = [name = config_.name] { eng::log::info("LoginLogic:connected {}", name); };
+    // A drop schedules a retry; a failed attempt reports and schedules one too.
+    nc.repeatConnectlistener = bound(&LoginLogic::connectionLost);
+    nc.repeatConnectedlistener = [name = config_.name] { eng::log::info("LoginLogic:reconnected {}", name); };
+    net_ = NetManager::create(std::move(nc));
+    net_->setErrorCallBack(bound(&LoginLogic::connectionLost));
+
+    auto on = [w]<class T>(void (LoginLogic::*fn)(const T&)) {
+        return std::function<void(const T&)>([w, fn](const T& m) {
+            if (auto self = w.lock()) ((*self).*fn)(m);
+        });
+    };
+    net_->addMessageListener<QuickLoginResultServerMsg>(CMD_LOGIN_RESULT, on(&LoginLogic::recvLoginResult));
+    net_->addMessageListener<UpdateServerInfoServerMsg>(CMD_SERVER_LIST, on(&LoginLogic::recvServerList));
+    net_->addMessageListener<SendConnectInfoServerMsg>(CMD_CONNECT_INFO, on(&LoginLogic::recvConnectInfo));
+    net_->addMessageListener<VarloSDKLoginResultServerMsg>(CMD_VARLO_RESULT, on(&LoginLogic::recvVarloLoginResult));
+    if (auto* center = netCenter()) center->addObserver(config_.name, net_);
+    else eng::log::warn("LoginLogic: no NetNotifyCenter; {} is not registered", config_.name);
+
+    // Outlive every scene: the overlay is asked for from the login, the room list and the phone.
+    showListener_ = events().addCustomListenerFixed(
+        EVENT_SHOW_LOADING,
+        [](eng::EventCustom& e) {
+            const auto* data = std::any_cast<ShowLoadingData>(&e.data);
+            sessionScreens().showLoading(data ? *data : ShowLoadingData{});
+        },
+        1);
+    removeListener_ = events().addCustomListenerFixed(
+        EVENT_REMOVE_LOADING,
+        [w](eng::EventCustom&) {
+            sessionScreens().removeLoading();
+            // The phone's failed login also ends the login under way.
+            if (auto self = w.lock(); self && self->stage_ == Stage::LoggingIn) self->stage_ = Stage::Idle;
+        },
+        1);
+}
+
+void LoginLogic::pushshowLoadingListener() {
+    if (stage_ != Stage::Session) stage_ = Stage::LoggingIn;
+    events().dispatchCustom(EVENT_SHOW_LOADING, ShowLoadingData{LOGIN_TXT, true});
+}
+
+bool LoginLogic::canSend() {
+    if (stage_ == Stage::Session) {
+        eng::log::info("LoginLogic: the session is already set up; no new login");
+        return false;
+    }
+    stage_ = Stage::LoggingIn;
+    // Sent now the frame would be lost and the overlay would stay for good.
+    if (!net_->isNetConnecting()) {
+        failLogin("GLOBAL_DZ_LOGIN_NOT_CONNECTED");
+        return false;
+    }
+    return true;
+}
+
+void LoginLogic::requestLogin() {
+    eng::log::info("LoginLogic:requestLogin");
+    if (!canSend()) return;
+    QuickLoginClientMsg msg;
+    msg.set_device(user_device);
+    net_->sendMsg(CMD_QUICK_LOGIN, msg);
+}
+
+void LoginLogic::request3RDLogin(const LoginRecord& record) {
+    eng::log::info("LoginLogic:request3RDLogin uid={}", record.uid);
+    if (!canSend()) return;
+    VarloSDKLoginClientMsg msg;
+    msg.set_timestamp(record.timestamp);
+    msg.set_uid(record.uid);
+    msg.set_canalid(record.channelID);
+    msg.set_appid(record.appid != 0 ? record.appid : 1);
+    msg.set_check(record.check);
+    msg.set_os(record.OS);
+    msg.set_hardware(record.Hardware);
+    msg.set_acctype(record.loginType);
+    net_->sendMsg(CMD_VARLO_LOGIN, msg);
+}
+
+void LoginLogic::loginYVcc() {
+    eng::log::info("LoginLogic:loginYVcc");
+    platform::yvTool().cpLogin(G_User.strNickName, int64ToString(G_User.id));
+}
+
+void LoginLogic::recvLoginResult(const QuickLoginResultServerMsg& msg) {
+    eng::log::info("LoginLogic:recvLoginResult result={}", msg.has_result() ? std::to_string(msg.result()) : "none");
+    // Servers that leave result out mean success.
+    if (msg.has_result() && msg.result() != 1) {
+        failLogin("GLOBAL_DZ_LOGIN_FAILED");
+        return;
+    }
+    G_User.id = msg.id();
+    G_User.strNickName = msg.strnickname();
+    G_User.icon = msg.icon();
+    G_User.sex = msg.sex();
+    QueryServerInfoClientMsg query;
+    query.set_nparam(1);
+    net_->sendMsg(CMD_QUERY_SERVER, query);
+    id_ = msg.id();
+    loginYVcc();
+}
+
+void LoginLogic::recvServerList(const UpdateServerInfoServerMsg& msg) {
+    eng::log::info("LoginLogic:recvServerList {} servers", msg.servers_size());
+    if (msg.servers_size() == 0) {
+        failLogin("GLOBAL_DZ_LOGIN_NO_SERVER");
+        return;
+    }
+    ChoiceServerClientMsg choice;
+    choice.set_servername(msg.servers(0).servername());
+    net_->sendMsg(CMD_CHOICE_SERVER, choice);
+}
+
+void LoginLogic::recvConnectInfo(const SendConnectInfoServerMsg& msg) {
+    eng::log::info("LoginLogic:recvConnectInfo {}:{}", msg.serverip(), msg.serverport());
+    // A second session would double every listener and the heartbeat.
+    if (stage_ == Stage::Session) {
+        eng::log::warn("LoginLogic:recvConnectInfo: the session is already set up; ignored");
+        return;
+    }
+    stage_ = Stage::Session;
+    strSession_ = msg.strsession();
+    auto& registry = Registry::shared();
+    if (auto game = registry.getShared<GameLogic>("GameLogic")) {
+        game->relogin(msg.serverip(), static_cast<int>(msg.serverport()));
+    } else {
+        registry.set("GameLogic",
+                     GameLogic::create(GameLogicConfig{"game", msg.serverip(), static_cast<int>(msg.serverport())}));
+    }
+    net_->disconnect();
+}
+
+void LoginLogic::recvVarloLoginResult(const VarloSDKLoginResultServerMsg& msg) {
+    eng::log::info("LoginLogic:recvVarloLoginResult result={} queuesize={}", msg.result(), msg.queuesize());
+}
+
+void LoginLogic::reopenLogin() {
+    eng::log::info("LoginLogic:reopenLogin");
+    stage_ = Stage::Idle;
+    net_->framing().connect(std::nullopt, std::nullopt, true);
+}
+
+void LoginLogic::failLogin(const char* textKey) {
+    eng::log::info("LoginLogic:failLogin {}", textKey);
+    stage_ = Stage::Idle;
+    events().dispatchCustom(EVENT_REMOVE_LOADING);
+    sessionScreens().showTip(DZCommonWords::get(textKey));
+}
+
+void LoginLogic::connectionLost() {
+    // Nothing is sent again after a drop, so a login under way would never end by itself.
+    if (stage_ == Stage::LoggingIn) failLogin("GLOBAL_DZ_LOGIN_NET_ERROR");
+}
+
+}  // namespace felt
