@@ -182,8 +182,29 @@ TEST_F(TableTest, AnEntryWhoseSceneIsMissingIsReportedAndFillsNothing) {
     EXPECT_EQ(model().getRoleInfoByUid(10), nullptr);
 }
 
-TEST_F(TableTest, TheModelIsRegisteredByName) {
-    EXPECT_EQ(Registry::shared().getShared<TableModel>("DZTableModel"), logic->getTableModel());
+TEST_F(TableTest, TheSessionFactoryRegistersTheClientAndItsModel) {
+    auto& registry = Registry::shared();
+    registry.clear();
+    createDZGameLogic(registry);
+    EXPECT_FALSE(registry.has("DZGameLogic")) << "nothing to build it on";
+
+    auto nets = std::make_shared<NetNotifyCenter>();
+    NetConfig config;
+    config.name = "game";
+    auto game = NetManager::createOffline(config);
+    nets->addObserver("game", game);
+    registry.set("NetNotifyCenter", nets);
+    registry.set("App", std::make_shared<MyApp>(MyAppConfig{{VIEW_ROOT_HALL_LOGIN}, "MainScene"}, views));
+    createDZGameLogic(registry);
+    auto* built = registry.get<DZGameLogic>("DZGameLogic");
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(registry.getShared<TableModel>("DZTableModel"), built->getTableModel());
+
+    std::string f = encodeFrame(221, table(-1, {player(0, 10, 100)}, 1));
+    game->receive(f.data(), f.size());
+    EXPECT_EQ(journal.front(), "enter TableView");
+    EXPECT_EQ(built->getTableModel()->getRoleInfoByUid(10)->client_seat, 1);
+    registry.clear();
 }
 
 // A dealer seat of -1 is no dealer, also while the rotation would put it on a real seat.

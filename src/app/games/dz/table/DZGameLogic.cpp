@@ -84,6 +84,17 @@ const TableSceneRoute* findTableScene(int64_t matchType) {
     return nullptr;
 }
 
+void createDZGameLogic(Registry& registry) {
+    auto nets = registry.getShared<NetNotifyCenter>("NetNotifyCenter");
+    auto app = registry.getShared<MyApp>("App");
+    if (!nets || !app) {
+        eng::log::error("DZGameLogic: needs \"NetNotifyCenter\" and \"App\" in the registry; not built");
+        return;
+    }
+    // The registry keeps both for the whole run, so the references stay good.
+    registry.set("DZGameLogic", std::make_shared<DZGameLogic>(*nets, *app));
+}
+
 DZGameLogic::DZGameLogic(NetNotifyCenter& nets, MyApp& app)
     : nets_(nets), app_(app), model_(std::make_shared<TableModel>()) {
     Registry::shared().set("DZTableModel", model_);

@@ -36,6 +36,7 @@ namespace felt {
 class NetManager;
 class NetNotifyCenter;
 class MyApp;
+class Registry;
 
 // The table scene of each match type and the view root it lives under.
 struct TableSceneRoute {
@@ -45,6 +46,11 @@ struct TableSceneRoute {
 };
 // nullptr for a match type that names no table scene.
 const TableSceneRoute* findTableScene(int64_t matchType);
+
+// The session's factory: builds the table client over the registry's "NetNotifyCenter" and "App"
+// and registers it as "DZGameLogic" (its model as "DZTableModel"). Without either, it logs and
+// builds nothing.
+void createDZGameLogic(Registry& registry);
 
 struct OperationRequest {
     int64_t id = 0;  // 2 check, 3 call, 4 raise, 5 fold, 6 all-in

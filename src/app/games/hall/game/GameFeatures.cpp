@@ -1,5 +1,7 @@
 #include "app/games/hall/game/GameLogic.h"
 
+#include "app/games/dz/table/DZGameLogic.h"
+
 namespace felt {
 
 // Each model is registered by its logic object's constructor, just before the logic object, and
@@ -8,7 +10,7 @@ std::vector<GameFeature>& gameFeatures() {
     static std::vector<GameFeature> features = {
         {"DZCommonLogic", {}},  // registers DZCommonModel
         {"DZRoomLogic", {}},    // DZRoomModel
-        {"DZGameLogic", {}},    // DZTableModel
+        {"DZGameLogic", createDZGameLogic},  // DZTableModel
         {"DZShopLogic", {}},    // DZShopModel
         {"DZMTTLogic", {}},     // DZMTTModel
         {"DZRankLogic", {}},    // DZRankModel
