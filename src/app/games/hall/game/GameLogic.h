@@ -32,6 +32,10 @@ struct GameFeature {
 // The features in the order they are created; the one place that order is kept.
 std::vector<GameFeature>& gameFeatures();
 
+struct DZNoticeDialogRequest;
+// Opens a notice dialog of the player data service on the running scene.
+void showNoticeDialog(const DZNoticeDialogRequest& request);
+
 class GameLogic : public std::enable_shared_from_this<GameLogic> {
 public:
     // Creates the connection (connecting at once, retrying for good), registers it as "game" and
