@@ -7,6 +7,7 @@
 #include "app/games/dz/hall/DZMarqueeFeed.h"
 #include "app/games/dz/popup/DZPopupLayer.h"
 #include "app/games/dz/shop/DZShopLogic.h"
+#include "app/games/dz/table/DZGameLogic.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Scene.h"
@@ -55,7 +56,7 @@ std::vector<GameFeature>& gameFeatures() {
     static std::vector<GameFeature> features = {
         {"DZCommonLogic", createCommonLogic},  // registers DZCommonModel
         {"DZRoomLogic", {}},    // DZRoomModel
-        {"DZGameLogic", {}},    // DZTableModel
+        {"DZGameLogic", createDZGameLogic},  // DZTableModel
         {"DZShopLogic", createDZShopLogic},  // DZShopModel
         {"DZMTTLogic", {}},     // DZMTTModel
         {"DZRankLogic", {}},    // DZRankModel
