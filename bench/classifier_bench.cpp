@@ -58,23 +58,12 @@ void BM_AllQuestions(benchmark::State& state) {
 }
 BENCHMARK(BM_AllQuestions);
 
-// The label as the table shows it: questions in order until the first yes.
-int label(const CTexasPokerAnalyse& a) {
-    if (a.IsStraightFlush()) return 2;
-    if (a.IsFourOfAKing()) return 3;
-    if (a.IsFullHouse()) return 4;
-    if (a.IsFlush()) return 5;
-    if (a.IsStraight()) return 6;
-    if (a.IsThreeOfAKing()) return 7;
-    const int pairs = a.IsPair();
-    return pairs > 1 ? 8 : pairs == 1 ? 9 : 10;
-}
 
 void BM_Label(benchmark::State& state) {
     const auto hands = randomHands(HANDS);
     const Hand* const drawn = hands.data();
     std::size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(label(classify(drawn[i++ & (HANDS - 1)])));
+    for (auto _ : state) benchmark::DoNotOptimize(bestHandIndex(classify(drawn[i++ & (HANDS - 1)])));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Label);

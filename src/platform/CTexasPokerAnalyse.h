@@ -87,4 +87,17 @@ private:
     std::uint32_t count_ = 0;
 };
 
+// The hand-type index (2 straight flush … 10 high card) the table's own best-hand label shows:
+// the questions in this order, the first yes deciding; IsPair 1 is one pair, more two pairs.
+inline int bestHandIndex(const CTexasPokerAnalyse& a) {
+    if (a.IsStraightFlush()) return 2;
+    if (a.IsFourOfAKing()) return 3;
+    if (a.IsFullHouse()) return 4;
+    if (a.IsFlush()) return 5;
+    if (a.IsStraight()) return 6;
+    if (a.IsThreeOfAKing()) return 7;
+    const int pairs = a.IsPair();
+    return pairs > 1 ? 8 : pairs == 1 ? 9 : 10;
+}
+
 }  // namespace felt::platform

@@ -15,19 +15,6 @@ namespace {
 
 constexpr int DECK = 52;
 
-// The hand-type index the own best-hand label shows: the first yes in the order asked.
-int labelOf(const CTexasPokerAnalyse& a) {
-    if (a.IsStraightFlush()) return 2;
-    if (a.IsFourOfAKing()) return 3;
-    if (a.IsFullHouse()) return 4;
-    if (a.IsFlush()) return 5;
-    if (a.IsStraight()) return 6;
-    if (a.IsThreeOfAKing()) return 7;
-    const int pairs = a.IsPair();
-    if (pairs > 1) return 8;
-    if (pairs == 1) return 9;
-    return 10;
-}
 
 // Slot 0 counts hands that did not end up holding seven cards.
 using Tally = std::array<std::uint64_t, 11>;
@@ -55,7 +42,7 @@ void tallyFrom(int first, Tally& tally) {
                         for (int c6 = c5 + 1; c6 < DECK; ++c6) {
                             auto a6 = a5;
                             a6.AddCard(c6);
-                            ++tally[static_cast<std::size_t>(a6.cardCount() == 7 ? labelOf(a6) : 0)];
+                            ++tally[static_cast<std::size_t>(a6.cardCount() == 7 ? bestHandIndex(a6) : 0)];
                         }
                     }
                 }

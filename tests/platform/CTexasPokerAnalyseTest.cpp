@@ -35,19 +35,6 @@ CTexasPokerAnalyse classify(const std::vector<int>& codes) {
     return a;
 }
 
-// The hand-type index the own best-hand label shows: the first yes in the order asked.
-int labelOf(const CTexasPokerAnalyse& a) {
-    if (a.IsStraightFlush()) return 2;
-    if (a.IsFourOfAKing()) return 3;
-    if (a.IsFullHouse()) return 4;
-    if (a.IsFlush()) return 5;
-    if (a.IsStraight()) return 6;
-    if (a.IsThreeOfAKing()) return 7;
-    const int pairs = a.IsPair();
-    if (pairs > 1) return 8;
-    if (pairs == 1) return 9;
-    return 10;
-}
 
 struct Answers {
     bool straightFlush, four, fullHouse, flush, straight, trips;
@@ -58,7 +45,7 @@ struct Answers {
 
 Answers answersOf(const CTexasPokerAnalyse& a) {
     return {a.IsStraightFlush(), a.IsFourOfAKing(), a.IsFullHouse(), a.IsFlush(),
-            a.IsStraight(),      a.IsThreeOfAKing(), a.IsPair(),     labelOf(a)};
+            a.IsStraight(),      a.IsThreeOfAKing(), a.IsPair(),     bestHandIndex(a)};
 }
 
 std::ostream& operator<<(std::ostream& os, const Answers& x) {

@@ -1,5 +1,7 @@
 #include "app/games/hall/game/GameLogic.h"
 
+#include "app/common/WeakCall.h"
+
 #include "GameMessage.pb.h"
 #include "app/common/Registry.h"
 #include "app/games/dz/common/DZCommonWords.h"
@@ -28,12 +30,8 @@ std::shared_ptr<GameLogic> GameLogic::create(GameLogicConfig config) {
 }
 
 void GameLogic::install() {
-    std::weak_ptr<GameLogic> w = weak_from_this();
-    auto bound = [w](void (GameLogic::*fn)()) {
-        return [w, fn] {
-            if (auto self = w.lock()) ((*self).*fn)();
-        };
-    };
+    const std::weak_ptr<GameLogic> w = weak_from_this();
+    auto bound = [&w](void (GameLogic::*fn)()) { return weakCall(w, fn); };
     NetConfig nc;
     nc.name = config_.name;
     nc.host = config_.host;

@@ -1,5 +1,7 @@
 #include "app/games/hall/login/LoginLogic.h"
 
+#include "app/common/WeakCall.h"
+
 #include "ClientMessage.pb.h"
 #include "QMConfig.h"
 #include "app/common/GlobalFunctions.h"
@@ -61,12 +63,8 @@ LoginLogic::LoginLogic(LoginLogicConfig config) : config_(std::move(config)) {}
 LoginLogic::~LoginLogic() = default;
 
 void LoginLogic::install() {
-    std::weak_ptr<LoginLogic> w = weak_from_this();
-    auto bound = [w](void (LoginLogic::*fn)()) {
-        return [w, fn] {
-            if (auto self = w.lock()) ((*self).*fn)();
-        };
-    };
+    const std::weak_ptr<LoginLogic> w = weak_from_this();
+    auto bound = [&w](void (LoginLogic::*fn)()) { return weakCall(w, fn); };
     NetConfig nc;
     nc.name = config_.name;
     nc.host = config_.host;
