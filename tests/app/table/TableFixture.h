@@ -134,8 +134,8 @@ protected:
         center.addObserver("game", net);
         app = std::make_unique<MyApp>(MyAppConfig{{VIEW_ROOT_HALL_LOGIN}, "MainScene"}, views);
         logic = std::make_unique<DZGameLogic>(center, *app);
-        logic->setMatchListQueries([this] { journal.push_back("query mtt"); },
-                                   [this] { journal.push_back("query sng"); });
+        logic->setQueryMatchInfoList([this] { journal.push_back("query mtt"); });
+        logic->setQueryAllSNGMatch([this] { journal.push_back("query sng"); });
         auto& events = eng::Director::getInstance().getEventDispatcher();
         for (const char* name : ALL_TABLE_EVENTS)
             events.addCustomListenerFixed(

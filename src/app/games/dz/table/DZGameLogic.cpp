@@ -131,11 +131,6 @@ DZGameLogic::~DZGameLogic() {
             net->removeEventListener(id);
 }
 
-void DZGameLogic::setMatchListQueries(std::function<void()> queryMatchInfoList, std::function<void()> queryAllSNGMatch) {
-    queryMatchInfoList_ = std::move(queryMatchInfoList);
-    queryAllSNGMatch_ = std::move(queryAllSNGMatch);
-}
-
 void DZGameLogic::send(uint16_t id, const google::protobuf::Message& msg) { nets_.sendMsgByName(GAME, id, msg); }
 
 // --- requests

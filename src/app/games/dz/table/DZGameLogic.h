@@ -82,9 +82,10 @@ public:
     // The one table model ("DZTableModel").
     const std::shared_ptr<TableModel>& getTableModel() const { return model_; }
 
-    // The tournament lists asked for after entering a match table (queryMatchInfoList of the MTT
-    // client, queryAllSNGMatch of the SNG client); the session wires them.
-    void setMatchListQueries(std::function<void()> queryMatchInfoList, std::function<void()> queryAllSNGMatch);
+    // The tournament lists asked for after entering a match table: queryMatchInfoList of the MTT
+    // client and queryAllSNGMatch of the SNG client, each wired by that client's factory.
+    void setQueryMatchInfoList(std::function<void()> query) { queryMatchInfoList_ = std::move(query); }
+    void setQueryAllSNGMatch(std::function<void()> query) { queryAllSNGMatch_ = std::move(query); }
 
     // --- requests
     void requestChangeTable(int64_t type = 0);
