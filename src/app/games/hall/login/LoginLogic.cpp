@@ -45,6 +45,12 @@ const char* const LoginLogic::LOGIN_TXT = "正在登陆中，请耐心等待";
 
 const char* LoginLogic::defaultHost() { return FELT_LOGIN_DEFAULT_HOST; }
 
+namespace {
+int loginPortValue = LoginLogic::LOGIN_PORT;
+}
+int LoginLogic::loginPort() { return loginPortValue; }
+void LoginLogic::setLoginPort(int port) { loginPortValue = port > 0 ? port : LOGIN_PORT; }
+
 std::string LoginLogic::loginHost(const eng::Settings& settings) {
     auto host = settings.getString("ip");
     return host.empty() ? std::string(defaultHost()) : host;

@@ -51,6 +51,10 @@ public:
     static const char* defaultHost();
     // The setting "ip", else the built-in host.
     static std::string loginHost(const eng::Settings& settings);
+    // The login server's port: LOGIN_PORT, unless a test harness points the run at a peer on a
+    // free port.
+    static int loginPort();
+    static void setLoginPort(int port);
 
     // Creates the connection (it starts connecting at once), registers it as "login" in the
     // connection registry and adds the loading overlay's listeners for the whole run.
