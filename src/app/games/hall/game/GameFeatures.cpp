@@ -5,6 +5,7 @@
 #include "app/games/dz/hall/DZCommonLogic.h"
 #include "app/games/dz/hall/DZItemModel.h"
 #include "app/games/dz/hall/DZMarqueeFeed.h"
+#include "app/games/dz/mtt/DZMTTLogic.h"
 #include "app/games/dz/popup/DZPopupLayer.h"
 #include "app/games/dz/shop/DZShopLogic.h"
 #include "app/games/dz/table/DZGameLogic.h"
@@ -58,7 +59,7 @@ std::vector<GameFeature>& gameFeatures() {
         {"DZRoomLogic", {}},    // DZRoomModel
         {"DZGameLogic", createDZGameLogic},  // DZTableModel
         {"DZShopLogic", createDZShopLogic},  // DZShopModel
-        {"DZMTTLogic", {}},     // DZMTTModel
+        {"DZMTTLogic", createDZMTTLogic},  // DZMTTModel
         {"DZRankLogic", {}},    // DZRankModel
         {"DZBagLogic", createDZBagLogic},  // DZBagModel
         {"DZSNGLogic", {}},     // DZSNGModel
