@@ -11,6 +11,7 @@
 #include "app/games/hall/login/G_User.h"
 #include "app/games/hall/login/LoginLogic.h"
 #include "engine/Audio.h"
+#include "packages/mvc/ViewRegistry.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Node.h"
@@ -94,6 +95,7 @@ ClientHarness::~ClientHarness() {
     peer_->detach();
     eng::Director::reset();
     Registry::shared().clear();
+    ViewRegistry::shared().clear();  // the next boot registers its views again
     eng::TextureCache::getInstance().setRenderer(nullptr, 1);
     renderer_.reset();
     platform::setYVTool(nullptr);

@@ -31,13 +31,12 @@ void DZMTTModel::updateMatchInfoList(std::vector<DZMatchInfo> records) {
 void DZMTTModel::updateMatchInfo(const DZMatchInfo& info) {
     DZMatchInfo* m = find(info.matchID);
     if (!m) return;
-    auto raiseBlind = std::move(m->raiseBlind);
-    auto rewards = std::move(m->rewards);
-    auto rankList = std::move(m->rankList);
-    *m = info;
-    m->raiseBlind = std::move(raiseBlind);
-    m->rewards = std::move(rewards);
-    m->rankList = std::move(rankList);
+    // The lists fetched for this match stay; the update carries none.
+    DZMatchInfo fresh = info;
+    fresh.raiseBlind.swap(m->raiseBlind);
+    fresh.rewards.swap(m->rewards);
+    fresh.rankList.swap(m->rankList);
+    *m = std::move(fresh);
 }
 
 void DZMTTModel::updateMatchUpBlind(DZMatchUpBlindUpdate update) {
