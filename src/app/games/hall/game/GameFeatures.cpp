@@ -7,6 +7,7 @@
 #include "app/games/dz/hall/DZMarqueeFeed.h"
 #include "app/games/dz/popup/DZPopupLayer.h"
 #include "app/games/dz/shop/DZShopLogic.h"
+#include "app/games/dz/sng/DZSNGLogic.h"
 #include "app/games/dz/table/DZGameLogic.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -61,7 +62,7 @@ std::vector<GameFeature>& gameFeatures() {
         {"DZMTTLogic", {}},     // DZMTTModel
         {"DZRankLogic", {}},    // DZRankModel
         {"DZBagLogic", createDZBagLogic},  // DZBagModel
-        {"DZSNGLogic", {}},     // DZSNGModel
+        {"DZSNGLogic", createDZSNGLogic},  // DZSNGModel
         {"DZItemModel", createDZItemModel},  // the item catalogue itself
     };
     return features;
