@@ -29,7 +29,7 @@ UpdataSNGMatchInfoServerMsg match(int64_t id, const std::string& name, int64_t p
     m.set_matchid(id);
     m.set_name(name);
     m.set_iconid(2);
-    m.set_level(1);
+    m.set_level(3);
     m.set_seatnum(6);
     m.set_curplayernum(players);
     m.set_state(1);
@@ -120,7 +120,7 @@ TEST_F(SNGTest, WholeListIsDecodedInMessageOrderAndReplacedByTheNext) {
     const SNGMatchInfo* first = model().getMatchInfo(11);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->icon, 2);
-    EXPECT_EQ(first->level, 1);
+    EXPECT_EQ(first->level, 3);
     EXPECT_EQ(first->seatNum, 6);
     EXPECT_EQ(first->state, 1);
     EXPECT_EQ(first->moneyType, 0);

@@ -1,6 +1,8 @@
 #include "app/games/dz/sng/DZSNGLogic.h"
 
 #include <any>
+#include <string>
+#include <vector>
 
 #include "GameMessage.pb.h"
 #include "app/games/dz/table/DZGameLogic.h"
