@@ -8,6 +8,7 @@
 #include "app/games/dz/mtt/DZMTTLogic.h"
 #include "app/games/dz/popup/DZPopupLayer.h"
 #include "app/games/dz/shop/DZShopLogic.h"
+#include "app/games/dz/sng/DZSNGLogic.h"
 #include "app/games/dz/table/DZGameLogic.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -62,7 +63,7 @@ std::vector<GameFeature>& gameFeatures() {
         {"DZMTTLogic", createDZMTTLogic},  // DZMTTModel
         {"DZRankLogic", {}},    // DZRankModel
         {"DZBagLogic", createDZBagLogic},  // DZBagModel
-        {"DZSNGLogic", {}},     // DZSNGModel
+        {"DZSNGLogic", createDZSNGLogic},  // DZSNGModel
         {"DZItemModel", createDZItemModel},  // the item catalogue itself
     };
     return features;
