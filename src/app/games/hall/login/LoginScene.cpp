@@ -50,9 +50,9 @@ void LoginScene::onCreate() {
     getResourceNode()->setPosition((visible.width - DESIGN_RESOLUTION.width) / 2,
                                    (visible.height - DESIGN_RESOLUTION.height) / 2);
 
-    const std::string host = LoginLogic::loginHost(userSettings());
-    eng::log::info("LoginScene: login server {}:{}", host, LoginLogic::LOGIN_PORT);
-    login_ = LoginLogic::create({"login", host, LoginLogic::LOGIN_PORT});
+    LoginLogicConfig config = loginConfig();
+    eng::log::info("LoginScene: login server {}:{}", config.host, config.port);
+    login_ = LoginLogic::create(std::move(config));
     Registry::shared().set("LoginLogic", login_);
 
     eng::Node* root = getResourceNode();
@@ -69,6 +69,10 @@ void LoginScene::onCreate() {
     if (const auto& timeline = getResourceLayout().timeline) timeline->gotoFrameAndPlay(0, false);
     if (QM_DEBUG_TEST) addChangeSvrButton();
     loginPlatfrom_ = PLATFORM_VARLO;
+}
+
+LoginLogicConfig LoginScene::loginConfig() const {
+    return {"login", LoginLogic::loginHost(userSettings()), LoginLogic::LOGIN_PORT};
 }
 
 void LoginScene::onViewEnter() {

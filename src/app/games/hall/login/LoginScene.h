@@ -12,6 +12,7 @@
 namespace felt {
 
 class LoginLogic;
+struct LoginLogicConfig;
 struct LoginRecord;
 
 class LoginScene : public ViewBase {
@@ -29,6 +30,9 @@ public:
 
     int loginPlatfrom() const { return loginPlatfrom_; }
     const std::shared_ptr<LoginLogic>& loginLogic() const { return login_; }
+
+    // The login server: the setting "ip" (the built-in host when unset) at port 29200.
+    virtual LoginLogicConfig loginConfig() const;
 
     // The back key's action: the exit dialog on the running scene, unless one is up already.
     void showExitDialog();
