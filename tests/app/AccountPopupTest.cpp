@@ -180,6 +180,16 @@ TEST_F(AccountPopupTest, AWarningStaysUntilReplacedAndTheBackKeyClosesTheRegiste
     EXPECT_TRUE(raised.empty());
 }
 
+TEST_F(AccountPopupTest, OnAWideScreenThePanelIsCentredOverAFullBackdrop) {
+    auto& d = eng::Director::getInstance();
+    d.setDesignResolution({1136, 640}, eng::ResolutionPolicy::FIXED_HEIGHT);
+    d.setFrameSize(1386, 640);
+    for (eng::Node* popup : std::initializer_list<eng::Node*>{open<LoginGameView>(), open<RegisterGameView>()}) {
+        EXPECT_EQ(getNode(popup, "Image_bg")->getPosition(), (eng::Vec2{693, 320}));
+        EXPECT_EQ(getNode(popup, "Image_color")->getContentSize(), (eng::Size{1386, 640}));
+    }
+}
+
 TEST_F(AccountPopupTest, Screenshots) {
     dressScene();
     auto* login = open<LoginGameView>();

@@ -152,6 +152,19 @@ TEST_F(LoadingOverlayTest, ATipIsAToastOnTheRunningScene) {
     EXPECT_EQ(running()->getChildrenCount(), before) << "the toast goes by itself";
 }
 
+TEST_F(LoadingOverlayTest, OnAWideScreenTheOverlayIsCentredAndItsBackdropCoversTheWindow) {
+    auto& d = eng::Director::getInstance();
+    d.setDesignResolution({1136, 640}, eng::ResolutionPolicy::FIXED_HEIGHT);
+    d.setFrameSize(1386, 640);
+    ASSERT_FLOAT_EQ(d.getWinSize().width, 1386);
+    auto overlay = BigLoadingView::createBig("", true);
+    eng::Node* spinner = getNode(overlay.get(), "Sprite_bigLoading");
+    EXPECT_FLOAT_EQ(spinner->convertToWorldSpace({60, 60}).x, 693);
+    eng::Node* backdrop = getNode(overlay.get(), "Image_1");
+    EXPECT_EQ(backdrop->getContentSize(), (eng::Size{1386, 640}));
+    EXPECT_EQ(backdrop->convertToWorldSpace({0, 0}), (eng::Vec2{0, 0}));
+}
+
 TEST_F(LoadingOverlayTest, Screenshots) {
     dressScene();
     sessionScreens().showLoading({"正在登陆中，请耐心等待", true});
