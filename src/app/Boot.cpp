@@ -7,6 +7,7 @@
 #include "app/common/PlatformCalls.h"
 #include "app/common/Registry.h"
 #include "app/games/dz/common/DZSound.h"
+#include "app/games/hall/login/RunningSceneScreens.h"
 #include "config.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -30,6 +31,8 @@ bool boot(const BootOptions& options) {
     DZSound::setAudio(options.audio);
     installActivityCallbacks();
     installScriptErrorHook();
+    // The login and the session show their overlays and dialogs on the running scene.
+    setSessionScreens(std::make_shared<RunningSceneScreens>());
 
     try {
         MyApp::loadModule();
@@ -53,6 +56,7 @@ bool boot(const BootOptions& options) {
 
 void shutdown() {
     DZSound::setAudio(nullptr);
+    setSessionScreens(nullptr);
     platform::setActivityCallbacks({});
     eng::setErrorReporter(nullptr);
     Registry::shared().clear();

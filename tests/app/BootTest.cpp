@@ -9,6 +9,8 @@
 #include "QMConfig.h"
 #include "app/MyApp.h"
 #include "app/common/Registry.h"
+#include "app/games/hall/login/LoginLogic.h"
+#include "app/games/hall/login/RunningSceneScreens.h"
 #include "engine/Audio.h"
 #include "engine/HeadlessFixture.h"
 #include "engine/LogCapture.h"
@@ -48,7 +50,7 @@ protected:
     std::vector<std::string> errors;
 };
 
-TEST_F(BootTest, ShowsTheBootSceneAndGoesOnAfterTheMissingLoginScene) {
+TEST_F(BootTest, ShowsTheBootSceneThenTheLoginSceneWithTheScreensInstalled) {
     eng::TextureCache::getInstance().addSearchPath(FELT_RES_DIR);
     ASSERT_TRUE(boot(options()));
     countErrors();
@@ -58,9 +60,12 @@ TEST_F(BootTest, ShowsTheBootSceneAndGoesOnAfterTheMissingLoginScene) {
 
     advance(1.0);
     ASSERT_NE(running(), nullptr);
-    EXPECT_EQ(running()->getName(), "MainScene");
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("LoginScene"), std::string::npos);
+    EXPECT_EQ(running()->getName(), "LoginScene");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_NE(Registry::shared().get<LoginLogic>("LoginLogic"), nullptr);
+    EXPECT_NE(dynamic_cast<RunningSceneScreens*>(&sessionScreens()), nullptr) << "the overlays reach the screen";
+    shutdown();
+    EXPECT_EQ(dynamic_cast<RunningSceneScreens*>(&sessionScreens()), nullptr);
 }
 
 TEST_F(BootTest, AFailedBootIsReportedAndShowsNoScene) {

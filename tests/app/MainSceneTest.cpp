@@ -66,7 +66,11 @@ protected:
 };
 
 TEST_F(MainSceneTest, OnEnterStartsVoiceLoadsSoundsThenFailsOverToNoLoginSceneAndGoesOn) {
-    auto view = boot();
+    registerHallLoginViews(views);
+    // A login scene whose module does not load: no root has the scene.
+    views.add(VIEW_ROOT_HALL_LOGIN, "LoginScene", ViewClass{{}, [] { return std::shared_ptr<ViewBase>(); }});
+    auto view = app.enterScene("MainScene");
+    frame(0);
     ASSERT_NE(view->getResourceNode(), nullptr);
     EXPECT_EQ(running()->getName(), "MainScene");
 

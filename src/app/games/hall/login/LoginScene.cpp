@@ -1,0 +1,214 @@
+#include "app/games/hall/login/LoginScene.h"
+
+#include "QMConfig.h"
+#include "app/MyApp.h"
+#include "app/common/ClientFiles.h"
+#include "app/common/GlobalFunctions.h"
+#include "app/common/PlatformCalls.h"
+#include "app/common/Registry.h"
+#include "config.h"
+#include "app/games/dz/common/DZCommonWords.h"
+#include "app/games/dz/popup/DZPopupLayer.h"
+#include "app/games/hall/login/GuideStateView.h"
+#include "app/games/hall/login/LoginGameView.h"
+#include "app/games/hall/login/LoginLogic.h"
+#include "app/games/hall/login/RegisterGameView.h"
+#include "app/games/hall/login/SelectSvrView.h"
+#include "app/games/hall/login/SessionScreens.h"
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/layout/Timeline.h"
+#include "engine/ui/Button.h"
+#include "platform/ActivityBridge.h"
+
+namespace felt {
+
+namespace {
+
+eng::EventDispatcher& events() { return eng::Director::getInstance().getEventDispatcher(); }
+
+bool onAndroid() { return platform::activityBridge().isAndroid(); }
+
+eng::Scene* running() { return eng::Director::getInstance().getRunningScene(); }
+
+// The service writes these as it likes; they are passed on as text.
+std::string asText(const nlohmann::json& v) {
+    if (v.is_null()) return {};
+    return v.is_string() ? v.get<std::string>() : v.dump();
+}
+
+const VarloAccount* accountOf(const eng::EventCustom& e) { return std::any_cast<VarloAccount>(&e.data); }
+
+}  // namespace
+
+void LoginScene::onCreate() {
+    // Drawn for the design area; on screens of another shape it stays centred.
+    const eng::Size visible = eng::Director::getInstance().getVisibleSize();
+    getResourceNode()->setPosition((visible.width - DESIGN_RESOLUTION.width) / 2,
+                                   (visible.height - DESIGN_RESOLUTION.height) / 2);
+
+    LoginLogicConfig config = loginConfig();
+    eng::log::info("LoginScene: login server {}:{}", config.host, config.port);
+    login_ = LoginLogic::create(std::move(config));
+    Registry::shared().set("LoginLogic", login_);
+
+    eng::Node* root = getResourceNode();
+    if (auto* version = eng::findNode<eng::Label>(root, "Text_version")) version->setString(QM_HALL_VERSION);
+    auto bind = [root](const char* name, std::function<void()> fn) {
+        auto* b = eng::findNode<eng::ui::Button>(root, name);
+        if (!b) throw eng::Error(std::string("LoginScene: layout has no button ") + name);
+        b->addClickEventListener([fn = std::move(fn)](eng::ui::Widget*) { fn(); });
+    };
+    bind("Button_login", [this] { onButtonLogin(); });
+    bind("Button_varlo", [this] { onButtonVarlo(); });
+    bind("Button_weixin", [this] { onButtonWeixin(); });
+
+    if (const auto& timeline = getResourceLayout().timeline) timeline->gotoFrameAndPlay(0, false);
+    if (QM_DEBUG_TEST) addChangeSvrButton();
+    loginPlatfrom_ = PLATFORM_VARLO;
+}
+
+LoginLogicConfig LoginScene::loginConfig() const {
+    return {"login", LoginLogic::loginHost(userSettings()), LoginLogic::LOGIN_PORT};
+}
+
+void LoginScene::onViewEnter() {
+    eng::log::info("LoginScene:onEnter");
+    addBackKeyEntry({NAME, this, [this] { showExitDialog(); }});
+    auto on = [this](const char* name, void (LoginScene::*fn)(eng::EventCustom&)) {
+        listeners_.push_back(events().addCustomListener(name, [this, fn](eng::EventCustom& e) { (this->*fn)(e); }, this));
+    };
+    on(EVENT_REGISTER_VIEW, &LoginScene::onRegisterView);
+    on(EVENT_LOGIN_VARLO, &LoginScene::onLoginVarlo);
+    on(EVENT_REGSITER_VARLO, &LoginScene::onRegsiterVarlo);
+    on(EVENT_PLATFORM_LOGIN, &LoginScene::onPlatfromLogin);
+    on(EVENT_LOGIN_GAME_RESPONSE, &LoginScene::onLoginGameResponse);
+}
+
+void LoginScene::onViewExit() {
+    eng::log::info("LoginScene:onExit");
+    for (auto id : listeners_) events().removeListener(id);
+    listeners_.clear();
+    removeBackKeyEntry();
+}
+
+void LoginScene::onButtonLogin() {
+    eng::log::info("LoginScene: guest login");
+    login_->pushshowLoadingListener();
+    if (onAndroid()) {
+        changeplatform(PLATFORM_GUEST);
+        loginPlatfrom_ = PLATFORM_GUEST;
+        callAccountandCode("", "");
+    } else {
+        login_->requestLogin();
+    }
+}
+
+void LoginScene::onButtonWeixin() {
+    if (!onAndroid()) {
+        eng::log::info("LoginScene: WeChat login only on the phone");
+        return;
+    }
+    startPhoneLogin(PLATFORM_WEIXIN, "", "");
+}
+
+void LoginScene::onButtonVarlo() {
+    if (auto* scene = running()) scene->addChild(LoginGameView::create());
+}
+
+void LoginScene::startPhoneLogin(int platformCode, const std::string& account, const std::string& code) {
+    login_->pushshowLoadingListener();
+    changeplatform(platformCode);
+    loginPlatfrom_ = platformCode;
+    callAccountandCode(account, code);
+}
+
+void LoginScene::onRegisterView(eng::EventCustom&) {
+    auto* scene = running();
+    if (!scene) return;
+    scene->runAction(eng::Sequence::create(eng::DelayTime::create(REGISTER_VIEW_DELAY), eng::CallFunc::create([] {
+        if (auto* s = running()) s->addChild(RegisterGameView::create());
+    })));
+}
+
+void LoginScene::onLoginVarlo(eng::EventCustom& e) {
+    const VarloAccount* a = accountOf(e);
+    if (!a || !onAndroid()) return;
+    startPhoneLogin(PLATFORM_VARLO, a->account, a->code);
+}
+
+void LoginScene::onRegsiterVarlo(eng::EventCustom& e) {
+    const VarloAccount* a = accountOf(e);
+    if (!a || !onAndroid()) return;
+    login_->pushshowLoadingListener();
+    registerVarlo(a->account, a->code);
+}
+
+std::optional<LoginRecord> LoginScene::buildLoginRecord(const std::string& json, int platformCode) {
+    auto decoded = decodePlatformLogin(json);
+    if (!decoded) return std::nullopt;
+    LoginRecord r;
+    r.timestamp = asText(decoded->timestamp);
+    r.uid = decoded->uid;
+    r.check = asText(decoded->check);
+    r.channelID = 1;
+    r.appid = 1;
+    if (auto info = getDeviceInfo()) {
+        // Without a "|" the whole text is taken as the OS version and the hardware stays empty.
+        const auto bar = info->find('|');
+        r.OS = "Android" + info->substr(0, bar);
+        r.Hardware = bar == std::string::npos ? std::string() : info->substr(bar + 1);
+        r.loginType = std::to_string(platformCode);
+    }
+    return r;
+}
+
+void LoginScene::onPlatfromLogin(eng::EventCustom& e) {
+    const auto* json = std::any_cast<std::string>(&e.data);
+    auto record = json ? buildLoginRecord(*json, loginPlatfrom_) : std::nullopt;
+    if (!record) {
+        // Nothing can be sent; the overlay goes so that the player can choose again.
+        eng::log::warn("LoginScene: unreadable login result; login stopped");
+        events().dispatchCustom(EVENT_REMOVE_LOADING);
+        return;
+    }
+    login_->request3RDLogin(*record);
+}
+
+void LoginScene::onLoginGameResponse(eng::EventCustom& e) {
+    const auto* response = std::any_cast<LoginGameResponse>(&e.data);
+    eng::log::info("LoginScene: game login done; entering the lobby");
+    getApp()->addViewRootPath(VIEW_ROOT_DZ_HALL);
+    auto lobby = getApp()->enterScene("HallSceneView");
+    if (!response) return;
+    if (auto* target = dynamic_cast<GuideStateView*>(lobby.get())) target->setGuideState(response->guideState);
+    else eng::log::warn("LoginScene: the lobby takes no tutorial state");
+}
+
+void LoginScene::showExitDialog() {
+    auto* scene = running();
+    if (!scene || scene->getChildByTag(EXIT_DIALOG_TAG)) return;
+    DZPopupParams p;
+    p.content = DZCommonWords::get("GLOBAL_DZ_EXITWARING");
+    p.btnData = {DZPopupButton{DZCommonWords::get("GLOBAL_DZ_CANCEL_BTN"), {}, {}},
+                 DZPopupButton{DZCommonWords::get("GLOBAL_DZ_OK_BUTTON"), {}, [] { sessionScreens().quitGame(); }}};
+    scene->addChild(DZPopupLayer::create(std::move(p)), EXIT_DIALOG_Z, EXIT_DIALOG_TAG);
+}
+
+void LoginScene::addChangeSvrButton() {
+    auto button = eng::ui::Button::create();
+    button->setName("Button_changeSvr");
+    button->setTitleText("Change SVR");
+    button->setTitleFontSize(20);
+    setDefaultFont(button.get());
+    button->setPosition({640, 50});
+    button->addClickEventListener([](eng::ui::Widget*) {
+        if (auto* scene = running()) scene->addChild(SelectSvrView::create());
+    });
+    addChild(button);
+}
+
+}  // namespace felt

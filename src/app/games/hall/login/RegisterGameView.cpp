@@ -1,0 +1,55 @@
+#include "app/games/hall/login/RegisterGameView.h"
+
+#include "app/common/GlobalFunctions.h"
+#include "app/games/dz/common/DZCommonWords.h"
+#include "engine/Director.h"
+#include "engine/Guard.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/ui/TextField.h"
+
+namespace felt {
+
+std::shared_ptr<RegisterGameView> RegisterGameView::create() {
+    auto view = std::make_shared<RegisterGameView>();
+    view->init();
+    return view;
+}
+
+void RegisterGameView::init() {
+    initLayout(NAME, LAYOUT);
+    if (auto* label = getNode(root(), "Text_recode")) setDefaultFont(label);
+    account_ = field("TextField_account");
+    code_ = field("TextField_code");
+    recode_ = field("TextField_recode");
+    code_->setPasswordEnabled(true);
+    recode_->setPasswordEnabled(true);
+    warning_ = dynamic_cast<eng::Label*>(getNode(root(), "Text_codewaring"));
+    if (!warning_) throw eng::Error("RegisterGameView: layout has no text Text_codewaring");
+    setDefaultFont(warning_);
+    warning_->setVisible(false);
+    onClick("Button_queding", [this] { onConfirm(); });
+}
+
+void RegisterGameView::warn(const char* textKey) {
+    warning_->setString(DZCommonWords::get(textKey));
+    warning_->setVisible(true);
+}
+
+void RegisterGameView::onConfirm() {
+    const std::string& account = account_->getString();
+    const std::string& code = code_->getString();
+    if (account.empty() || code.empty() || recode_->getString().empty()) {
+        warn("GLOBAL_DZ_ACCOUNT_CODE_NULL");
+        return;
+    }
+    if (code != recode_->getString()) {
+        warn("GLOBAL_DZ_CODE_ERROR");
+        return;
+    }
+    eng::log::info("RegisterGameView:confirm account={}", account);
+    eng::Director::getInstance().getEventDispatcher().dispatchCustom(EVENT_REGSITER_VARLO, VarloAccount{account, code});
+    close();
+}
+
+}  // namespace felt
