@@ -72,7 +72,7 @@ void LoginScene::onCreate() {
 }
 
 LoginLogicConfig LoginScene::loginConfig() const {
-    return {"login", LoginLogic::loginHost(userSettings()), LoginLogic::LOGIN_PORT};
+    return {"login", LoginLogic::loginHost(userSettings()), LoginLogic::loginPort()};
 }
 
 void LoginScene::onViewEnter() {

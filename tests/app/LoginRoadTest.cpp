@@ -1,0 +1,142 @@
+// The login road and the game session as a player lives them: the real client on the test peer,
+// driven by taps and the clock alone.
+#include <gtest/gtest.h>
+
+#include <any>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ClientMessage.pb.h"
+#include "GameMessage.pb.h"
+#include "QMConfig.h"
+#include "app/common/QmConstant.h"
+#include "app/harness/ClientHarness.h"
+#include "app/games/hall/login/GuideStateView.h"
+#include "app/games/hall/login/LoginLogic.h"
+#include "net/NetManager.h"
+#include "app/games/hall/login/SessionScreens.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "app/ShotPath.h"
+#include "packages/mvc/ViewBase.h"
+#include "packages/mvc/ViewRegistry.h"
+
+namespace felt::test {
+namespace {
+
+
+// What the lobby will be: a scene that only says it was entered.
+class LobbyStandIn : public ViewBase, public GuideStateView {
+public:
+    static inline int entered = 0;
+    static inline int64_t guideState = -1;
+    void onCreate() override { ++entered; }
+    void setGuideState(int64_t state) override { guideState = state; }
+};
+
+template <class T>
+T bodyOf(const testserver::FrameRecord& f) {
+    T m;
+    EXPECT_TRUE(m.ParseFromString(f.body()));
+    return m;
+}
+
+class LoginRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        client = std::make_unique<ClientHarness>();
+        ASSERT_TRUE(client->booted());
+        LobbyStandIn::entered = 0;
+        LobbyStandIn::guideState = -1;
+        ViewRegistry::shared().add<LobbyStandIn>(VIEW_ROOT_DZ_HALL, "HallSceneView");
+        eng::Director::getInstance().getEventDispatcher().addCustomListenerFixed(
+            EVENT_LOGIN_GAME_RESPONSE, [this](eng::EventCustom&) { ++responses; }, 2);
+    }
+    void TearDown() override { client.reset(); }
+
+    std::vector<uint16_t> ids(Conversation c) { return client->peer().ids(c); }
+    std::vector<std::string> tokens() {
+        std::vector<std::string> out;
+        for (const auto& f : client->peer().frames(Conversation::Game))
+            if (f.id == 201) out.push_back(bodyOf<LoginGameServerClientMsg>(f).strsession());
+        return out;
+    }
+    bool tagged(int tag) {
+        auto* s = client->scene();
+        return s && s->getChildByTag(tag);
+    }
+    // From the boot to the lobby through Button_login.
+    void logIn() {
+        ASSERT_NE(client->waitFor("Button_login", 10), nullptr);
+        ASSERT_TRUE(client->runUntil([&] {
+            auto login = client->registered<LoginLogic>("LoginLogic");
+            return login && login->net()->isNetConnecting();
+        }));
+        ASSERT_TRUE(client->tap("Button_login"));
+        ASSERT_TRUE(client->runUntil([&] { return LobbyStandIn::entered > 0; }, 10));
+    }
+
+    void shoot(const std::string& name) {
+        const auto path = shotPath(name);
+        if (!path.empty()) {
+            EXPECT_TRUE(client->screenshot(path));
+        }
+    }
+
+    std::unique_ptr<ClientHarness> client;
+    int responses = 0;
+};
+
+TEST_F(LoginRoadTest, TapOnQuickLoginReachesTheLobby) {
+    logIn();
+    const auto login = client->peer().frames(Conversation::Login);
+    ASSERT_EQ(ids(Conversation::Login), (std::vector<uint16_t>{100, 102, 104}));
+    EXPECT_EQ(bodyOf<QuickLoginClientMsg>(login[0]).device(), user_device);
+    EXPECT_FALSE(user_device.empty());
+    EXPECT_EQ(bodyOf<ChoiceServerClientMsg>(login[2]).servername(), "felt-local");
+
+    const auto game = client->peer().frames(Conversation::Game);
+    ASSERT_FALSE(game.empty());
+    EXPECT_EQ(game[0].id, 201);
+    EXPECT_EQ(bodyOf<LoginGameServerClientMsg>(game[0]).strsession(), "local-session");
+    EXPECT_EQ(bodyOf<LoginGameServerClientMsg>(game[0]).id(), 10001);
+    EXPECT_EQ(responses, 1);
+    EXPECT_EQ(LobbyStandIn::guideState, 1);
+    EXPECT_FALSE(tagged(QmConstant::LOADING_TAG));
+    EXPECT_TRUE(client->errors().empty());
+}
+
+TEST_F(LoginRoadTest, LostGameConnectionComesBackWithTheSameToken) {
+    logIn();
+    auto& peer = client->peer();
+
+    auto now = [] { return eng::Director::getInstance().getScheduler().elapsed(); };
+    // The peer goes silent: connects to it never complete.
+    peer.setBlackhole(Conversation::Game, true);
+    peer.dropClients(Conversation::Game);
+    const double dropped = now();
+    ASSERT_TRUE(client->runUntil([&] { return tagged(QmConstant::OFFLINE_TAG); }, 1));
+    shoot("felt-offline.png");
+
+    // The next attempt 6 s after the drop, given up 4 s later: the dialog replaces the overlay.
+    ASSERT_TRUE(client->runUntil([&] { return tagged(QmConstant::OFFLINE_POPUP_TAG); }, 15));
+    EXPECT_NEAR(now() - dropped, 10.0, 0.5);
+    EXPECT_FALSE(tagged(QmConstant::OFFLINE_TAG));
+    client->advance(0.5);  // the dialog has opened
+    shoot("felt-retry.png");
+
+    peer.setBlackhole(Conversation::Game, false);
+    ASSERT_TRUE(client->runUntil([&] { return tokens().size() == 2; }, 25));
+    EXPECT_EQ(tokens(), (std::vector<std::string>{"local-session", "local-session"}));
+    ASSERT_TRUE(client->runUntil([&] { return responses == 2; }));
+    ASSERT_TRUE(client->runUntil([&] { return !tagged(QmConstant::OFFLINE_TAG) && !tagged(QmConstant::OFFLINE_POPUP_TAG); }));
+    EXPECT_EQ(responses, 2);
+}
+
+}  // namespace
+}  // namespace felt::test
