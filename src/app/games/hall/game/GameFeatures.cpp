@@ -6,6 +6,7 @@
 #include "app/games/dz/hall/DZItemModel.h"
 #include "app/games/dz/hall/DZMarqueeFeed.h"
 #include "app/games/dz/popup/DZPopupLayer.h"
+#include "app/games/dz/rank/DZRankLogic.h"
 #include "app/games/dz/shop/DZShopLogic.h"
 #include "app/games/dz/table/DZGameLogic.h"
 #include "engine/Director.h"
@@ -59,7 +60,7 @@ std::vector<GameFeature>& gameFeatures() {
         {"DZGameLogic", createDZGameLogic},  // DZTableModel
         {"DZShopLogic", createDZShopLogic},  // DZShopModel
         {"DZMTTLogic", {}},     // DZMTTModel
-        {"DZRankLogic", {}},    // DZRankModel
+        {"DZRankLogic", createDZRankLogic},  // DZRankModel
         {"DZBagLogic", createDZBagLogic},  // DZBagModel
         {"DZSNGLogic", {}},     // DZSNGModel
         {"DZItemModel", createDZItemModel},  // the item catalogue itself
