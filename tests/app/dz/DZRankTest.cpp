@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -17,6 +18,7 @@
 #include "app/games/dz/rank/DZRankLogic.h"
 #include "app/games/dz/rank/DZRankModel.h"
 #include "app/games/hall/game/GameLogic.h"
+#include "TestServer.h"
 
 namespace felt {
 namespace {
@@ -299,6 +301,30 @@ TEST(RankExpPercent, StaysWithinTheBar) {
         e.curExp = c.curExp;
         e.nextLvExp = c.nextLvExp;
         EXPECT_DOUBLE_EQ(rankExpPercent(e), c.want) << c.curExp << "/" << c.nextLvExp;
+    }
+}
+
+TEST_F(RankTest, TheLocalPeerAnswersABoardQueryWithAllThreeBoards) {
+    testserver::Scenario scenario = testserver::Scenario::fromFile(testserver::Scenario::defaultPath());
+    const std::vector<testserver::Reply>* answers = nullptr;
+    for (const auto& [cmd, replies] : scenario.game.replies)
+        if (cmd == DZRankLogic::CMD_QUERY_RANK_LIST) answers = &replies;
+    ASSERT_NE(answers, nullptr);
+    testserver::TestServer peer(scenario);
+    for (const auto& r : *answers) {
+        const std::string frame = peer.encodeReply(r);
+        game->receive(frame.data(), frame.size());
+    }
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(heard.size(), 3u);
+    for (const BoardCase& c : BOARDS) {
+        const DZRankData& b = (model().*c.get)();
+        EXPECT_FALSE(b.list.empty()) << c.name;
+        EXPECT_TRUE(std::is_sorted(b.list.begin(), b.list.end(),
+                                   [](const DZRankEntry& x, const DZRankEntry& y) { return x.rank < y.rank; }))
+            << c.name;
+        EXPECT_EQ(b.self.name, "本地玩家") << c.name;
+        EXPECT_FALSE((model().*c.stale)()) << c.name;
     }
 }
 
