@@ -7,6 +7,7 @@
 #include "app/games/dz/hall/DZMarqueeFeed.h"
 #include "app/games/dz/mtt/DZMTTLogic.h"
 #include "app/games/dz/popup/DZPopupLayer.h"
+#include "app/games/dz/rank/DZRankLogic.h"
 #include "app/games/dz/shop/DZShopLogic.h"
 #include "app/games/dz/sng/DZSNGLogic.h"
 #include "app/games/dz/table/DZGameLogic.h"
@@ -61,7 +62,7 @@ std::vector<GameFeature>& gameFeatures() {
         {"DZGameLogic", createDZGameLogic},  // DZTableModel
         {"DZShopLogic", createDZShopLogic},  // DZShopModel
         {"DZMTTLogic", createDZMTTLogic},  // DZMTTModel
-        {"DZRankLogic", {}},    // DZRankModel
+        {"DZRankLogic", createDZRankLogic},  // DZRankModel
         {"DZBagLogic", createDZBagLogic},  // DZBagModel
         {"DZSNGLogic", createDZSNGLogic},  // DZSNGModel
         {"DZItemModel", createDZItemModel},  // the item catalogue itself
