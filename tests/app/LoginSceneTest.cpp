@@ -3,6 +3,8 @@
 // and the debug server picker.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "ClientMessage.pb.h"
 #include "LoginSceneFixture.h"
 #include "app/common/PlatformCalls.h"
@@ -237,6 +239,17 @@ TEST_P(LobbyEntryTest, TheGameLoginEntersTheLobbyWithTheTutorialState) {
     EXPECT_EQ(StandInLobby::guideStates.size(), 1u) << "the login scene has left and hears no more";
 }
 INSTANTIATE_TEST_SUITE_P(GuideStates, LobbyEntryTest, ::testing::Values(0, 1));
+
+TEST_F(LoginSceneTest, ALobbyThatCannotBeEnteredTakesTheOverlayDownWithATip) {
+    views.add(VIEW_ROOT_DZ_HALL, "HallSceneView",
+              ViewClass{"", []() -> std::shared_ptr<ViewBase> { throw std::runtime_error("broken lobby"); }});
+    enterLogin();
+    raise(EVENT_SHOW_LOADING, ShowLoadingData{LoginLogic::LOGIN_TXT, true});
+    raise(EVENT_LOGIN_GAME_RESPONSE, LoginGameResponse{0, 1});
+    EXPECT_FALSE(screens->loading);
+    EXPECT_EQ(screens->tips, std::vector<std::string>{DZCommonWords::get("GLOBAL_DZ_LOGIN_HALL_FAILED")});
+    EXPECT_TRUE(StandInLobby::guideStates.empty());
+}
 
 TEST_F(LoginSceneTest, TheBackKeyAsksOnceAndOnlyTheRightButtonEndsTheGame) {
     enterLogin();

@@ -83,6 +83,7 @@ DZCommonWords::Table buildTable() {
         {"GLOBAL_DZ_LOGIN_NO_SERVER", "暂无可用的服务器，请稍后再试。"},
         {"GLOBAL_DZ_LOGIN_GAME_FAILED", "进入游戏失败，请重新登录。"},
         {"GLOBAL_DZ_LOGIN_NET_ERROR", "网络连接失败，请检查网络后重新登录。"},
+        {"GLOBAL_DZ_LOGIN_HALL_FAILED", "大厅加载失败，请稍后重新进入游戏。"},
         {"GLOBAL_DZ_LOGIN_NOT_CONNECTED", "正在连接服务器，请稍后再试。"},
 
         // table; the blind format takes the small blind, then the big blind

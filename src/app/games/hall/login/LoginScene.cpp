@@ -182,7 +182,18 @@ void LoginScene::onLoginGameResponse(eng::EventCustom& e) {
     const auto* response = std::any_cast<LoginGameResponse>(&e.data);
     eng::log::info("LoginScene: game login done; entering the lobby");
     getApp()->addViewRootPath(VIEW_ROOT_DZ_HALL);
-    auto lobby = getApp()->enterScene("HallSceneView");
+    std::shared_ptr<ViewBase> lobby;
+    try {
+        lobby = getApp()->enterScene("HallSceneView");
+    } catch (const std::exception& ex) {
+        eng::log::error("LoginScene: the lobby cannot be entered: {}", ex.what());
+    }
+    if (!lobby) {
+        // Nothing else would take the login overlay down.
+        sessionScreens().removeLoading();
+        sessionScreens().showTip(DZCommonWords::get("GLOBAL_DZ_LOGIN_HALL_FAILED"));
+        return;
+    }
     if (!response) return;
     if (auto* target = dynamic_cast<GuideStateView*>(lobby.get())) target->setGuideState(response->guideState);
     else eng::log::warn("LoginScene: the lobby takes no tutorial state");
