@@ -13,6 +13,8 @@
 #include "QMConfig.h"
 #include "app/common/QmConstant.h"
 #include "app/harness/ClientHarness.h"
+#include "app/games/dz/common/DZCommonView.h"
+#include "app/games/dz/common/DZMarqueeView.h"
 #include "app/games/hall/login/GuideStateView.h"
 #include "app/games/hall/login/LoginLogic.h"
 #include "net/NetManager.h"
@@ -136,6 +138,46 @@ TEST_F(LoginRoadTest, LostGameConnectionComesBackWithTheSameToken) {
     ASSERT_TRUE(client->runUntil([&] { return responses == 2; }));
     ASSERT_TRUE(client->runUntil([&] { return !tagged(QmConstant::OFFLINE_TAG) && !tagged(QmConstant::OFFLINE_POPUP_TAG); }));
     EXPECT_EQ(responses, 2);
+}
+
+TEST_F(LoginRoadTest, AServerNoticeRunsInTheMarqueeBar) {
+    logIn();
+    AllBigboardNoticeServerMsg notices;
+    auto* n = notices.add_allnotices();
+    n->set_channel(1);
+    n->set_strnotice("恭喜玩家牌桌老王获得皇家同花顺！");
+    n->set_looptimes(1);
+    n->set_loopinterval(30);
+    client->peer().send(Conversation::Game, 306, notices);
+    ASSERT_TRUE(client->runUntil([&] { return tagged(QmConstant::MARQUEE_TAG); }, 2));
+    EXPECT_TRUE(client->errors().empty());
+}
+
+// One notice, due at once, for the bar over the login scene.
+class OneNotice final : public DZMarqueeQueue {
+public:
+    std::optional<DZMarqueeNotice> getOneMarquee() override {
+        if (shown) return std::nullopt;
+        return DZMarqueeNotice{1, "欢迎来到德州扑克，新手礼包已放入背包！"};
+    }
+    void updateOneMarquee(const DZMarqueeNotice&) override { shown = true; }
+    bool shown = false;
+};
+
+TEST(LoginSceneShots, ToastAndMarqueeOverTheLoginScene) {
+    ClientHarness client;
+    ASSERT_NE(client.waitFor("Button_login", 10), nullptr);
+    OneNotice queue;
+    DZCommonView::setMarqueeQueue(&queue);
+    ASSERT_NE(DZCommonView::showMarquee(), nullptr);
+    ASSERT_NE(DZCommonView::showDefaultFloatBar("账号或者密码为空"), nullptr);
+    client.advance(1.2);  // the bar has unfolded and the text runs; the toast is still up
+    EXPECT_TRUE(queue.shown);
+    EXPECT_NE(client.scene()->getChildByTag(QmConstant::MARQUEE_TAG), nullptr);
+    if (const auto path = shotPath("felt-login-toast-marquee.png"); !path.empty()) {
+        EXPECT_TRUE(client.screenshot(path));
+    }
+    DZCommonView::setMarqueeQueue(nullptr);
 }
 
 }  // namespace
