@@ -6,6 +6,7 @@
 #include "app/games/dz/hall/DZItemModel.h"
 #include "app/games/dz/hall/DZMarqueeFeed.h"
 #include "app/games/dz/popup/DZPopupLayer.h"
+#include "app/games/dz/room/DZRoomLogic.h"
 #include "app/games/dz/shop/DZShopLogic.h"
 #include "app/games/dz/table/DZGameLogic.h"
 #include "engine/Director.h"
@@ -55,7 +56,7 @@ void createCommonLogic(Registry& registry) {
 std::vector<GameFeature>& gameFeatures() {
     static std::vector<GameFeature> features = {
         {"DZCommonLogic", createCommonLogic},  // registers DZCommonModel
-        {"DZRoomLogic", {}},    // DZRoomModel
+        {"DZRoomLogic", createDZRoomLogic},  // DZRoomModel
         {"DZGameLogic", createDZGameLogic},  // DZTableModel
         {"DZShopLogic", createDZShopLogic},  // DZShopModel
         {"DZMTTLogic", {}},     // DZMTTModel
