@@ -156,7 +156,7 @@ TEST_F(RoomTest, RoomListKeepsEveryFieldAndSortsEachLevelByFirstTableId) {
 
     ASSERT_EQ(heardNames(), (std::vector<std::string>{EVENT_ROOM_RECV_ROOM_LIST}));
     EXPECT_FALSE(heard[0].data.has_value());
-    EXPECT_EQ(roomIds(model().roomList), (std::vector<int64_t>{11, 12, 13, 21}));
+    ASSERT_EQ(roomIds(model().roomList), (std::vector<int64_t>{11, 12, 13, 21}));
     EXPECT_EQ(roomIds(model().getRoomListByType(1)), (std::vector<int64_t>{11, 12, 13}));
     EXPECT_EQ(roomIds(model().getRoomListByType(2)), (std::vector<int64_t>{21}));
     EXPECT_TRUE(model().getRoomListByType(3).empty());
@@ -233,8 +233,9 @@ TEST_F(RoomTest, TablePagesReplaceKnownTablesInPlaceAndAppendNewOnes) {
 
     const auto level2 = model().getRoomListByType(2);
     ASSERT_EQ(level2.size(), 2u);
-    EXPECT_EQ(tableIds(level2[0]), (std::vector<int64_t>{200001, 200002, 200003, 200004}));
+    ASSERT_EQ(tableIds(level2[0]), (std::vector<int64_t>{200001, 200002, 200003, 200004}));
     EXPECT_TRUE(level2[1].tables.empty());
+    ASSERT_EQ(model().getRoomListByType(3).size(), 1u);
     EXPECT_EQ(tableIds(model().getRoomListByType(3)[0]), (std::vector<int64_t>{300001, 300002}));
 
     // The repeat took the new record whole, at the old place.
@@ -252,7 +253,7 @@ TEST_F(RoomTest, TablePagesReplaceKnownTablesInPlaceAndAppendNewOnes) {
     // Field by field: the record the first page brought, as a new room list would not keep it.
     inject(204, roomList({room(21, 200000)}));
     inject(208, tablePage(0, 1, {full}));
-    const DZRoomTableInfo& f = model().roomList[0].tables.at(0);
+    const DZRoomTableInfo& f = model().roomList.at(0).tables.at(0);
     EXPECT_EQ(f.id, 200002);
     EXPECT_EQ(f.playerNum, 6);
     EXPECT_EQ(f.seatNum, 9);
@@ -269,7 +270,7 @@ TEST_F(RoomTest, TablePagesReplaceKnownTablesInPlaceAndAppendNewOnes) {
 TEST_F(RoomTest, ARepeatWithinOnePageKeepsTheLaterRecord) {
     sendStandardRooms();
     inject(208, tablePage(0, 1, {table(100001, 20, 1), table(100002), table(100001, 20, 5)}));
-    EXPECT_EQ(tableIds(model().roomList[0]), (std::vector<int64_t>{100001, 100002}));
+    ASSERT_EQ(tableIds(model().roomList.at(0)), (std::vector<int64_t>{100001, 100002}));
     EXPECT_EQ(model().roomList[0].tables[0].playerNum, 5);
 }
 
@@ -318,10 +319,11 @@ TEST_F(RoomTest, RoomsSharingAFirstTableIdLeaveTheRangeToTheLastOfThem) {
     // Not a list a sane server sends; the ranges still must not overlap.
     inject(204, roomList({room(11, A), room(12, A), room(13, B)}));
     inject(208, tablePage(0, 1, {table(A), table(B - 1), table(B)}));
-    EXPECT_EQ(holderOf(A)->roomId, 12);
-    EXPECT_EQ(holderOf(B - 1)->roomId, 12);
-    EXPECT_EQ(holderOf(B)->roomId, 13);
-    EXPECT_TRUE(model().roomList[0].tables.empty());
+    auto holder = [&](int64_t id) { return holderOf(id) ? holderOf(id)->roomId : 0; };
+    EXPECT_EQ(holder(A), 12);
+    EXPECT_EQ(holder(B - 1), 12);
+    EXPECT_EQ(holder(B), 13);
+    EXPECT_TRUE(model().roomList.at(0).tables.empty());
 }
 
 class RoomGarbageTest : public RoomTest, public testing::WithParamInterface<uint16_t> {};

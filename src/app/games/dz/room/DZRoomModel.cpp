@@ -24,12 +24,9 @@ void DZRoomModel::updateRoomList(std::vector<DZRoomInfo> rooms) {
     // depend on the sort's whims.
     std::stable_sort(kept.begin(), kept.end(),
                      [](const DZRoomInfo& a, const DZRoomInfo& b) { return a.beginID < b.beginID; });
-    for (size_t i = 0; i < kept.size(); ++i)
-        for (size_t j = i + 1; j < kept.size(); ++j)
-            if (kept[j].type == kept[i].type) {
-                kept[i].endID = kept[j].beginID;
-                break;
-            }
+    // The levels are disjoint ranges, so after the sort a level's rooms stand side by side.
+    for (size_t i = 0; i + 1 < kept.size(); ++i)
+        if (kept[i + 1].type == kept[i].type) kept[i].endID = kept[i + 1].beginID;
     roomList = std::move(kept);
 }
 
