@@ -1,3 +1,4 @@
+#include <google/protobuf/util/json_util.h>
 #include <gtest/gtest.h>
 
 #include <any>
@@ -13,6 +14,7 @@
 #include "app/games/dz/room/DZRoomLogic.h"
 #include "app/games/dz/room/DZRoomModel.h"
 #include "app/games/hall/game/GameLogic.h"
+#include "TestServer.h"
 
 namespace felt {
 namespace {
@@ -367,6 +369,35 @@ TEST_F(RoomTest, TheSessionBuildsTheRoomsFromTheRegistry) {
     built->requestEnterTable(0, 0);
     ASSERT_EQ(sent().size(), 1u);
     EXPECT_EQ(sent()[0].id, 205);
+}
+
+// The local peer's answers, so that the lobby and the room list have something to show.
+TEST_F(RoomTest, TheDefaultPeerListsSixBeginnerRoomsAndTablesTheyOwn) {
+    auto script = testserver::Scenario::fromFile(testserver::Scenario::defaultPath()).game;
+    auto answer = [&](uint16_t asked, auto& msg) {
+        for (const auto& [on, replies] : script.replies)
+            if (on == asked) {
+                ASSERT_EQ(replies.size(), 1u);
+                ASSERT_TRUE(google::protobuf::util::JsonStringToMessage(replies[0].bodyJson, &msg).ok());
+                return;
+            }
+        FAIL() << "no answer to " << asked;
+    };
+    UpdataRoomInfoServerMsg rooms;
+    UpdataTableListServerMsg tables;
+    answer(203, rooms);
+    answer(207, tables);
+    inject(204, rooms);
+    inject(208, tables);
+    EXPECT_EQ(model().getRoomListByType(1).size(), 6u);
+    for (int64_t level : {2, 3}) {
+        auto list = model().getRoomListByType(level);
+        ASSERT_FALSE(list.empty()) << level;
+        EXPECT_FALSE(list[0].tables.empty()) << level;
+    }
+    size_t filed = 0;
+    for (const auto& r : model().roomList) filed += r.tables.size();
+    EXPECT_EQ(filed, size_t(tables.tables_size()));
 }
 
 }  // namespace
