@@ -8,6 +8,7 @@
 #include "app/games/dz/mtt/DZMTTLogic.h"
 #include "app/games/dz/popup/DZPopupLayer.h"
 #include "app/games/dz/rank/DZRankLogic.h"
+#include "app/games/dz/room/DZRoomLogic.h"
 #include "app/games/dz/shop/DZShopLogic.h"
 #include "app/games/dz/sng/DZSNGLogic.h"
 #include "app/games/dz/table/DZGameLogic.h"
@@ -58,7 +59,7 @@ void createCommonLogic(Registry& registry) {
 std::vector<GameFeature>& gameFeatures() {
     static std::vector<GameFeature> features = {
         {"DZCommonLogic", createCommonLogic},  // registers DZCommonModel
-        {"DZRoomLogic", {}},    // DZRoomModel
+        {"DZRoomLogic", createDZRoomLogic},  // DZRoomModel
         {"DZGameLogic", createDZGameLogic},  // DZTableModel
         {"DZShopLogic", createDZShopLogic},  // DZShopModel
         {"DZMTTLogic", createDZMTTLogic},  // DZMTTModel

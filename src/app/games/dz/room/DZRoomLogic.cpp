@@ -1,0 +1,139 @@
+#include "app/games/dz/room/DZRoomLogic.h"
+
+#include <any>
+
+#include "GameMessage.pb.h"
+#include "app/common/Registry.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Log.h"
+#include "net/NetManager.h"
+#include "net/NetNotifyCenter.h"
+
+namespace felt {
+
+namespace {
+
+const char* const GAME = "game";
+
+void raise(const char* event, std::any payload = {}) {
+    eng::Director::getInstance().getEventDispatcher().dispatchCustom(event, std::move(payload));
+}
+
+}  // namespace
+
+DZRoomInfo decodeRoom(const roomInfo& r) {
+    DZRoomInfo room;
+    room.gameType = r.gametype();
+    room.roomId = r.roomid();
+    room.playerNum = r.playernum();
+    room.smallBlind = r.smallblind();
+    room.bigBlind = r.bigblind();
+    room.icon = r.icon();
+    room.tableNum = r.tablenum();
+    room.minTakeMoney = r.mintakemoney();
+    room.maxTakeMoney = r.maxtakemoney();
+    room.roomName = r.roomname();
+    room.defTakeMoney = r.deftakemoney();
+    room.beginID = r.beginid();
+    return room;
+}
+
+DZRoomTableInfo decodeTable(const TableInfo& t) {
+    DZRoomTableInfo table;
+    table.id = t.id();
+    table.playerNum = t.playernum();
+    table.seatNum = t.seatnum();
+    table.bigBlind = t.bigblind();
+    table.minTakeMoney = t.mintakemoney();
+    table.maxTakeMoney = t.maxtakemoney();
+    table.roomName = t.roomname();
+    table.flag = t.flag();
+    table.actionFlag = t.actionflag();
+    table.ViewerNum = t.viewernum();
+    table.defTakeMoney = t.deftakemoney();
+    return table;
+}
+
+void createDZRoomLogic(Registry& registry) {
+    auto nets = registry.getShared<NetNotifyCenter>("NetNotifyCenter");
+    if (!nets) {
+        eng::log::error("DZRoomLogic: needs \"NetNotifyCenter\" in the registry; not built");
+        return;
+    }
+    // The registry keeps the connections for the whole run, so the reference stays good.
+    registry.set("DZRoomLogic", std::make_shared<DZRoomLogic>(*nets));
+}
+
+DZRoomLogic::DZRoomLogic(NetNotifyCenter& center) : center_(center), model_(std::make_shared<DZRoomModel>()) {
+    Registry::shared().set("DZRoomModel", model_);
+    auto net = center.getNetByName(GAME);
+    if (!net) {
+        eng::log::error("DZRoomLogic:DZRoomLogic no connection \"{}\"; the rooms hear nothing", GAME);
+        return;
+    }
+    net->addMessageListener<UpdataRoomInfoServerMsg>(
+        CMD_UPDATA_ROOM_INFO, [this](const UpdataRoomInfoServerMsg& m) { updateRoomList(m); });
+    net->addMessageListener<EnterTableErrorServerMsg>(
+        CMD_ENTER_TABLE_ERROR, [this](const EnterTableErrorServerMsg& m) { enterTableErr(m); });
+    net->addMessageListener<UpdataTableListServerMsg>(
+        CMD_UPDATA_TABLE_LIST, [this](const UpdataTableListServerMsg& m) { updateTableList(m); });
+    net_ = net;
+}
+
+DZRoomLogic::~DZRoomLogic() {
+    // The connection may outlive this object; its listeners must not call into it afterwards.
+    if (auto net = net_.lock())
+        for (uint16_t id : {CMD_UPDATA_ROOM_INFO, CMD_ENTER_TABLE_ERROR, CMD_UPDATA_TABLE_LIST})
+            net->removeEventListener(id);
+}
+
+void DZRoomLogic::queryRoomInfo() {
+    QueryRoomInfoClientMsg msg;
+    eng::log::info("DZRoomLogic:queryRoomInfo");
+    center_.sendMsgByName(GAME, CMD_QUERY_ROOM_INFO, msg);
+}
+
+void DZRoomLogic::queryTableList(int64_t id, int64_t pageIndex) {
+    QureyTableListClientMsg msg;
+    msg.set_id(id);
+    msg.set_pageindex(pageIndex);
+    eng::log::info("DZRoomLogic:queryTableList id={} pageIndex={}", id, pageIndex);
+    center_.sendMsgByName(GAME, CMD_QUERY_TABLE_LIST, msg);
+}
+
+void DZRoomLogic::requestEnterTable(int64_t id, int64_t roomId) {
+    WantEnterTableClientMsg msg;
+    msg.set_id(id);
+    msg.set_roomid(roomId);
+    eng::log::info("DZRoomLogic:requestEnterTable id={} roomId={}", id, roomId);
+    center_.sendMsgByName(GAME, CMD_WANT_ENTER_TABLE, msg);
+}
+
+void DZRoomLogic::updateRoomList(const UpdataRoomInfoServerMsg& msg) {
+    std::vector<DZRoomInfo> rooms;
+    rooms.reserve(size_t(msg.rooms_size()));
+    for (const auto& r : msg.rooms()) rooms.push_back(decodeRoom(r));
+    model_->updateRoomList(std::move(rooms));
+    eng::log::info("DZRoomLogic:updateRoomList {} rooms, {} kept", msg.rooms_size(), model_->roomList.size());
+    raise(EVENT_ROOM_RECV_ROOM_LIST);
+}
+
+void DZRoomLogic::enterTableErr(const EnterTableErrorServerMsg& msg) {
+    eng::log::info("DZRoomLogic:enterTableErr RESULT={}", msg.result());
+    raise(EVENT_ROOM_ENTER_TABLE_ERR);
+}
+
+void DZRoomLogic::updateTableList(const UpdataTableListServerMsg& msg) {
+    eng::log::info("DZRoomLogic:updateTableList result={} curPageIndex={} pageAmount={} {} tables", msg.result(),
+                   msg.curpageindex(), msg.pageamount(), msg.tables_size());
+    if (msg.tables_size() > 0) {
+        std::vector<DZRoomTableInfo> tables;
+        tables.reserve(size_t(msg.tables_size()));
+        for (const auto& t : msg.tables()) tables.push_back(decodeTable(t));
+        model_->updateTableList(tables);
+    }
+    raise(EVENT_ROOM_RECV_TABLE_LIST, RoomRecvTableListEvent{{msg.curpageindex(), msg.pageamount()}});
+}
+
+}  // namespace felt
