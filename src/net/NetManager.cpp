@@ -76,6 +76,8 @@ void NetManager::addEventListener(uint16_t id, PacketListener fn) { setListener(
 void NetManager::removeEventListener(uint16_t id) { setListener(id, nullptr); }
 
 void NetManager::setListener(uint16_t id, PacketListener fn) {
+    if (id >= generations_.size()) generations_.resize(size_t(id) + 1);
+    ++generations_[id];
     // A listener may replace itself while it runs; the change waits until dispatch returns.
     if (dispatching_ > 0) {
         pending_.emplace_back(id, std::move(fn));

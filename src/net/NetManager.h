@@ -58,6 +58,9 @@ public:
     void addEventListener(std::string_view idText, PacketListener fn);
     void addEventListener(uint16_t id, PacketListener fn);
     void removeEventListener(uint16_t id);
+    // Counts the changes to the listener of id, so an owner can tell whether the listener there is
+    // still the one it added.
+    uint32_t listenerGeneration(uint16_t id) const { return id < generations_.size() ? generations_[id] : 0; }
     // A listener that receives the decoded message.
     template <class T>
     void addMessageListener(uint16_t id, std::function<void(const T&)> fn) {
@@ -96,6 +99,7 @@ private:
     std::function<void()> errorCallBack_;
     std::shared_ptr<QmSocket> qm_;
     std::vector<PacketListener> listeners_;  // indexed by command id
+    std::vector<uint32_t> generations_;      // indexed by command id
     std::vector<std::pair<uint16_t, PacketListener>> pending_;  // changes made while dispatching
     std::string place_;
     int dispatching_ = 0;

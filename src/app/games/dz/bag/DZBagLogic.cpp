@@ -43,20 +43,16 @@ DZBagLogic::DZBagLogic(NetNotifyCenter& center) : center_(center), model_(std::m
         eng::log::error("DZBagLogic:DZBagLogic no connection \"{}\"; the bag hears nothing", GAME);
         return;
     }
-    net->addMessageListener<UpdataOneItemServerMsg>(
+    listeners_.attach(net);
+    listeners_.on<UpdataOneItemServerMsg>(
         CMD_UPDATA_ONE_ITEM, [this](const UpdataOneItemServerMsg& m) { updateOneBagItem(m); });
-    net->addMessageListener<UpdataAllItemServerMsg>(
+    listeners_.on<UpdataAllItemServerMsg>(
         CMD_UPDATA_ALL_ITEM, [this](const UpdataAllItemServerMsg& m) { updateBagInfo(m); });
-    net->addMessageListener<UseItemResultServerMsg>(
+    listeners_.on<UseItemResultServerMsg>(
         CMD_USE_ITEM_RESULT, [this](const UseItemResultServerMsg& m) { useItemResponse(m); });
-    net_ = net;
 }
 
-DZBagLogic::~DZBagLogic() {
-    // The connection may outlive this object; its listeners must not call into it afterwards.
-    if (auto net = net_.lock())
-        for (uint16_t id : {CMD_UPDATA_ONE_ITEM, CMD_UPDATA_ALL_ITEM, CMD_USE_ITEM_RESULT}) net->removeEventListener(id);
-}
+DZBagLogic::~DZBagLogic() = default;
 
 void DZBagLogic::queryBagInfo(std::optional<int64_t> val) {
     QueryAllItemClientMsg msg;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/common/CommandListeners.h"
 #include "app/games/dz/bag/DZBagModel.h"
 
 class UpdataOneItemServerMsg;
@@ -81,7 +82,7 @@ public:
 
 private:
     NetNotifyCenter& center_;
-    std::weak_ptr<NetManager> net_;
+    CommandListeners listeners_;
     std::shared_ptr<DZBagModel> model_;
 };
 

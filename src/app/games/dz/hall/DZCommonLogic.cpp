@@ -39,14 +39,14 @@ DZCommonLogic::DZCommonLogic(std::shared_ptr<NetManager> game, Sender send)
 
 DZCommonLogic::~DZCommonLogic() {
     eng::Director::getInstance().getScheduler().unscheduleAllForTarget(this);
-    if (game_)
-        for (uint16_t id : {200, 211, 212, 213, 215, 216, 217, 219, 220, 306}) game_->removeEventListener(id);
+    listeners_.clear();
     setSoundSettingsSource({});
 }
 
 void DZCommonLogic::install() {
     if (game_) {
-        game_->addMessageListener<HeartServerClientMsg>(200, [this](const HeartServerClientMsg& m) {
+        listeners_.attach(game_);
+        listeners_.on<HeartServerClientMsg>(200, [this](const HeartServerClientMsg& m) {
             eng::log::info("DZCommonLogic:updateTime");
             // A reply without a clock would set the offset to minus the device time.
             if (m.has_utctime())
@@ -55,13 +55,13 @@ void DZCommonLogic::install() {
                 eng::log::warn("DZCommonLogic:updateTime reply without utcTime; offset kept");
             raise("DZCommon_UpdateTime");
         });
-        game_->addMessageListener<UpdataUserBaseInfoServerMsg>(211, [this](const UpdataUserBaseInfoServerMsg& m) {
+        listeners_.on<UpdataUserBaseInfoServerMsg>(211, [this](const UpdataUserBaseInfoServerMsg& m) {
             eng::log::info("DZCommonLogic:recvPlayerBaseInfo {}", m.id());
             model_->updatePlayerBaseInfo({m.id(), m.strnickname(), m.icon(), m.sex(), m.tokenmoney(), m.exp(),
                                           m.level(), m.state()});
             raise("DZCommon_RecvPlayerBaseInfo");
         });
-        game_->addMessageListener<UpdataUserGameInfoServerMsg>(212, [this](const UpdataUserGameInfoServerMsg& m) {
+        listeners_.on<UpdataUserGameInfoServerMsg>(212, [this](const UpdataUserGameInfoServerMsg& m) {
             eng::log::info("DZCommonLogic:recvPlayerGameInfo {}", m.id());
             double winRate = m.winrate();
             if (!std::isfinite(winRate)) {
@@ -73,29 +73,29 @@ void DZCommonLogic::install() {
                                           std::vector<int64_t>(m.cards().begin(), m.cards().end())});
             raise("DZCommon_RecvPlayerGameInfo");
         });
-        game_->addMessageListener<UpdataUserMatchInfoServerMsg>(213, [this](const UpdataUserMatchInfoServerMsg& m) {
+        listeners_.on<UpdataUserMatchInfoServerMsg>(213, [this](const UpdataUserMatchInfoServerMsg& m) {
             eng::log::info("DZCommonLogic:recvPlayerMatchInfo {}", m.id());
             model_->updatePlayerMatchInfo({m.id(), m.partaketimes(), m.inshortlisttimes(), m.bestranking(),
                                            m.firsttimes(), m.secondtimes(), m.thirdtimes()});
             raise("DZCommon_RecvPlayerMatchInfo");
         });
-        game_->addMessageListener<UpdataUserExpAndLevelServerMsg>(215, [this](const UpdataUserExpAndLevelServerMsg& m) {
+        listeners_.on<UpdataUserExpAndLevelServerMsg>(215, [this](const UpdataUserExpAndLevelServerMsg& m) {
             eng::log::info("DZCommonLogic:updateExp");
             const DZExpLevel v{m.exp(), m.level()};
             model_->updateExp(v);
             raise("DZCommon_updateExp", v);
         });
-        game_->addMessageListener<UpdataUserMoneyServerMsg>(216, [this](const UpdataUserMoneyServerMsg& m) {
+        listeners_.on<UpdataUserMoneyServerMsg>(216, [this](const UpdataUserMoneyServerMsg& m) {
             eng::log::info("DZCommonLogic:updateMoney");
             model_->updateMoney(m.money());
             raise("DZCommon_updateMoney");
         });
-        game_->addMessageListener<UpdataUserTokenMoneyServerMsg>(217, [this](const UpdataUserTokenMoneyServerMsg& m) {
+        listeners_.on<UpdataUserTokenMoneyServerMsg>(217, [this](const UpdataUserTokenMoneyServerMsg& m) {
             eng::log::info("DZCommonLogic:updateTokenMoney");
             model_->updateTokenMoney(m.tokenmoney());
             raise("DZCommon_updateTokenMoney");
         });
-        game_->addMessageListener<SetUserInfoResultServerMsg>(219, [this](const SetUserInfoResultServerMsg& m) {
+        listeners_.on<SetUserInfoResultServerMsg>(219, [this](const SetUserInfoResultServerMsg& m) {
             eng::log::info("DZCommonLogic:updateUserInfo result {}", m.result());
             if (m.result() == 1) {
                 // Only what the reply carries: an absent field must not reset the profile to 0.
@@ -107,9 +107,9 @@ void DZCommonLogic::install() {
             }
             raise("DZCommon_updateUserInfo", m.result());
         });
-        game_->addMessageListener<SendNoticeServerMsg>(
+        listeners_.on<SendNoticeServerMsg>(
             220, [this](const SendNoticeServerMsg& m) { recvNotice(m.noticeid(), m.money()); });
-        game_->addMessageListener<AllBigboardNoticeServerMsg>(306, [this](const AllBigboardNoticeServerMsg& m) {
+        listeners_.on<AllBigboardNoticeServerMsg>(306, [this](const AllBigboardNoticeServerMsg& m) {
             eng::log::info("DZCommonLogic:recvMarquee {} notices", m.allnotices_size());
             const double now = model_->getCurClientMS();
             std::vector<DZMarqueeRecord> list;

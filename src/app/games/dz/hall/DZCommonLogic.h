@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/CommandListeners.h"
 #include "app/games/dz/hall/DZCommonModel.h"
 #include "engine/Types.h"
 
@@ -86,6 +87,7 @@ private:
     void recvNotice(int64_t noticeId, int64_t money);
 
     std::shared_ptr<NetManager> game_;
+    CommandListeners listeners_;
     Sender send_;
     std::shared_ptr<DZCommonModel> model_;
     std::function<void()> showMarquee_;

@@ -109,9 +109,8 @@ void createDZMTTLogic(Registry& registry) {
 DZMTTLogic::DZMTTLogic(NetNotifyCenter& center, std::function<int64_t()> serverNow)
     : center_(center), serverNow_(std::move(serverNow)) {
     if (auto net = center.getNetByName(GAME)) {
-        auto on = [&]<class T>(uint16_t id, void (DZMTTLogic::*handler)(const T&)) {
-            net->addMessageListener<T>(id, [this, handler](const T& msg) { (this->*handler)(msg); });
-        };
+        listeners_.attach(net);
+        auto on = [this]<class T>(uint16_t id, void (DZMTTLogic::*handler)(const T&)) { listeners_.on(id, this, handler); };
         on(CMD_UPDATA_MATCH_INFO, &DZMTTLogic::updateMatchInfo);
         on(CMD_UPDATA_ALL_MATCH_INFO, &DZMTTLogic::updateMatchInfoList);
         on(CMD_UPDATA_MATCH_UP_BLIND, &DZMTTLogic::updateMatchUpBlind);
@@ -127,7 +126,6 @@ DZMTTLogic::DZMTTLogic(NetNotifyCenter& center, std::function<int64_t()> serverN
         on(CMD_UPDATA_REAL_TIME_RANK, &DZMTTLogic::notifyCurRank);
         on(CMD_CANCEL_ENROLL_MATCH_RESULT, &DZMTTLogic::signOutMatchResponse);
         on(CMD_UPDATA_REAL_TIME_TOP, &DZMTTLogic::updateMatchRank);
-        net_ = net;
     } else {
         eng::log::error("DZMTTLogic:DZMTTLogic no connection \"{}\"; tournaments hear nothing", GAME);
     }
@@ -135,16 +133,7 @@ DZMTTLogic::DZMTTLogic(NetNotifyCenter& center, std::function<int64_t()> serverN
     Registry::shared().set("DZMTTModel", model_);
 }
 
-DZMTTLogic::~DZMTTLogic() {
-    // The connection may outlive this object; its listeners must not call into it afterwards.
-    if (auto net = net_.lock())
-        for (uint16_t id : {CMD_UPDATA_MATCH_INFO, CMD_UPDATA_ALL_MATCH_INFO, CMD_UPDATA_MATCH_UP_BLIND,
-                            CMD_UPDATA_MATCH_PRICE, CMD_UPDATA_MATCH_PLAYER_NUM, CMD_ENROLL_MATCH_RESULT,
-                            CMD_ENTER_MATCH_RESULT, CMD_VIEW_MATCH_RESULT, CMD_SETTLEMENT_MATCH,
-                            CMD_NEED_PLAYER_ADDITIONAL_INFO, CMD_MATCH_NOTICE, CMD_UP_BLIND,
-                            CMD_UPDATA_REAL_TIME_RANK, CMD_CANCEL_ENROLL_MATCH_RESULT, CMD_UPDATA_REAL_TIME_TOP})
-            net->removeEventListener(id);
-}
+DZMTTLogic::~DZMTTLogic() = default;
 
 // --- requests
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/CommandListeners.h"
 #include "app/games/dz/mtt/DZMTTModel.h"
 
 class UpdataMatchInfoServerMsg;
@@ -193,7 +194,7 @@ public:
 private:
     NetNotifyCenter& center_;
     std::function<int64_t()> serverNow_;
-    std::weak_ptr<NetManager> net_;
+    CommandListeners listeners_;
     std::shared_ptr<DZMTTModel> model_;
     // The banner may outlive this object; its enter button checks this first.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

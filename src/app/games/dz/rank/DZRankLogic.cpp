@@ -93,21 +93,16 @@ DZRankLogic::DZRankLogic(NetNotifyCenter& center, Registry& registry, std::share
         eng::log::error("DZRankLogic:DZRankLogic no connection \"{}\"; the rank lists hear nothing", GAME);
         return;
     }
-    net->addMessageListener<UpdataLevelRankServerMsg>(
+    listeners_.attach(net);
+    listeners_.on<UpdataLevelRankServerMsg>(
         CMD_UPDATE_LEVEL_RANK, [this](const UpdataLevelRankServerMsg& m) { updateLevelRankList(m); });
-    net->addMessageListener<UpdataChipRankServerMsg>(
+    listeners_.on<UpdataChipRankServerMsg>(
         CMD_UPDATE_CHIP_RANK, [this](const UpdataChipRankServerMsg& m) { updateChipRankList(m); });
-    net->addMessageListener<UpdataProfitRankServerMsg>(
+    listeners_.on<UpdataProfitRankServerMsg>(
         CMD_UPDATE_PROFIT_RANK, [this](const UpdataProfitRankServerMsg& m) { updateProfitRankList(m); });
-    net_ = net;
 }
 
-DZRankLogic::~DZRankLogic() {
-    // The connection may outlive this object; its listeners must not call into it afterwards.
-    if (auto net = net_.lock())
-        for (uint16_t id : {CMD_UPDATE_LEVEL_RANK, CMD_UPDATE_CHIP_RANK, CMD_UPDATE_PROFIT_RANK})
-            net->removeEventListener(id);
-}
+DZRankLogic::~DZRankLogic() = default;
 
 void DZRankLogic::queryRankList(std::optional<int64_t> type) {
     QueryRankListClientMsg msg;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/common/CommandListeners.h"
 #include "app/games/dz/rank/DZRankModel.h"
 
 class UpdataLevelRankServerMsg;
@@ -57,7 +58,7 @@ public:
 
 private:
     NetNotifyCenter& center_;
-    std::weak_ptr<NetManager> net_;
+    CommandListeners listeners_;
     std::shared_ptr<DZRankModel> model_;
 };
 

@@ -72,21 +72,16 @@ DZRoomLogic::DZRoomLogic(NetNotifyCenter& center) : center_(center), model_(std:
         eng::log::error("DZRoomLogic:DZRoomLogic no connection \"{}\"; the rooms hear nothing", GAME);
         return;
     }
-    net->addMessageListener<UpdataRoomInfoServerMsg>(
+    listeners_.attach(net);
+    listeners_.on<UpdataRoomInfoServerMsg>(
         CMD_UPDATA_ROOM_INFO, [this](const UpdataRoomInfoServerMsg& m) { updateRoomList(m); });
-    net->addMessageListener<EnterTableErrorServerMsg>(
+    listeners_.on<EnterTableErrorServerMsg>(
         CMD_ENTER_TABLE_ERROR, [this](const EnterTableErrorServerMsg& m) { enterTableErr(m); });
-    net->addMessageListener<UpdataTableListServerMsg>(
+    listeners_.on<UpdataTableListServerMsg>(
         CMD_UPDATA_TABLE_LIST, [this](const UpdataTableListServerMsg& m) { updateTableList(m); });
-    net_ = net;
 }
 
-DZRoomLogic::~DZRoomLogic() {
-    // The connection may outlive this object; its listeners must not call into it afterwards.
-    if (auto net = net_.lock())
-        for (uint16_t id : {CMD_UPDATA_ROOM_INFO, CMD_ENTER_TABLE_ERROR, CMD_UPDATA_TABLE_LIST})
-            net->removeEventListener(id);
-}
+DZRoomLogic::~DZRoomLogic() = default;
 
 void DZRoomLogic::queryRoomInfo() {
     QueryRoomInfoClientMsg msg;

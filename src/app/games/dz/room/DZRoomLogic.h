@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/common/CommandListeners.h"
 #include "app/games/dz/room/DZRoomModel.h"
 
 class roomInfo;
@@ -73,7 +74,7 @@ public:
 
 private:
     NetNotifyCenter& center_;
-    std::weak_ptr<NetManager> net_;
+    CommandListeners listeners_;
     std::shared_ptr<DZRoomModel> model_;
 };
 

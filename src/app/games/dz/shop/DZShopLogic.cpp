@@ -54,13 +54,13 @@ void createDZShopLogic(Registry& registry) {
 DZShopLogic::DZShopLogic(NetNotifyCenter& center) : center_(center) {
     auto net = center.getNetByName(GAME);
     if (net) {
-        net->addMessageListener<UpdataShopItemListServerMsg>(
+        listeners_.attach(net);
+        listeners_.on<UpdataShopItemListServerMsg>(
             CMD_UPDATE_SHOP_ITEM_LIST, [this](const UpdataShopItemListServerMsg& m) { updateShopItemList(m); });
-        net->addMessageListener<BuyGoodResultServerMsg>(
+        listeners_.on<BuyGoodResultServerMsg>(
             CMD_BUY_GOOD_RESULT, [this](const BuyGoodResultServerMsg& m) { buyItemResponse(m); });
-        net->addMessageListener<VarloSDKPayResultServerMsg>(
+        listeners_.on<VarloSDKPayResultServerMsg>(
             CMD_VARLO_PAY_RESULT, [this](const VarloSDKPayResultServerMsg& m) { varloPayResponse(m); });
-        net_ = net;
     } else {
         eng::log::error("DZShopLogic:DZShopLogic no connection \"{}\"; the shop hears nothing", GAME);
     }
@@ -68,12 +68,7 @@ DZShopLogic::DZShopLogic(NetNotifyCenter& center) : center_(center) {
     Registry::shared().set("DZShopModel", model_);
 }
 
-DZShopLogic::~DZShopLogic() {
-    // The connection may outlive this object; its listeners must not call into it afterwards.
-    if (auto net = net_.lock())
-        for (uint16_t id : {CMD_UPDATE_SHOP_ITEM_LIST, CMD_BUY_GOOD_RESULT, CMD_VARLO_PAY_RESULT})
-            net->removeEventListener(id);
-}
+DZShopLogic::~DZShopLogic() = default;
 
 void DZShopLogic::requestShopItemList(std::optional<int64_t> type) {
     QueryShopItemListClientMsg msg;

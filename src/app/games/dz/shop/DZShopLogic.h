@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/CommandListeners.h"
 #include "app/games/dz/shop/DZShopModel.h"
 
 class UpdataShopItemListServerMsg;
@@ -80,7 +81,7 @@ public:
 
 private:
     NetNotifyCenter& center_;
-    std::weak_ptr<NetManager> net_;
+    CommandListeners listeners_;
     std::shared_ptr<DZShopModel> model_;
 };
 

@@ -66,15 +66,15 @@ SNGFinalRank decodeSNGFinalRank(const UpdataPlayerRankClientMsg& msg) {
 
 DZSNGLogic::DZSNGLogic(NetNotifyCenter& center, Registry& registry) : center_(center) {
     if (auto net = center.getNetByName(GAME)) {
-        net->addMessageListener<UpdataSNGMatchInfoServerMsg>(
+        listeners_.attach(net);
+        listeners_.on<UpdataSNGMatchInfoServerMsg>(
             CMD_UPDATA_SNG_MATCH_INFO, [this](const UpdataSNGMatchInfoServerMsg& m) { updateOneSNGMatch(m); });
-        net->addMessageListener<UpdataAllSNGMatchInfoServerMsg>(
+        listeners_.on<UpdataAllSNGMatchInfoServerMsg>(
             CMD_UPDATA_ALL_SNG_MATCH_INFO, [this](const UpdataAllSNGMatchInfoServerMsg& m) { updateAllSNGMatch(m); });
-        net->addMessageListener<UpdataPlayerRankClientMsg>(
+        listeners_.on<UpdataPlayerRankClientMsg>(
             CMD_UPDATA_PLAYER_RANK, [this](const UpdataPlayerRankClientMsg& m) { recvPlayerFinalRank(m); });
-        net->addMessageListener<UpdataAllPlayerRankClientMsg>(
+        listeners_.on<UpdataAllPlayerRankClientMsg>(
             CMD_UPDATA_ALL_PLAYER_RANK, [this](const UpdataAllPlayerRankClientMsg& m) { recvOverPlayerList(m); });
-        net_ = net;
     } else {
         eng::log::error("DZSNGLogic:DZSNGLogic no connection \"{}\"; the SNG list hears nothing", GAME);
     }
@@ -82,13 +82,7 @@ DZSNGLogic::DZSNGLogic(NetNotifyCenter& center, Registry& registry) : center_(ce
     registry.set("DZSNGModel", model_);
 }
 
-DZSNGLogic::~DZSNGLogic() {
-    // The connection may outlive this object; its listeners must not call into it afterwards.
-    if (auto net = net_.lock())
-        for (uint16_t id : {CMD_UPDATA_SNG_MATCH_INFO, CMD_UPDATA_ALL_SNG_MATCH_INFO, CMD_UPDATA_PLAYER_RANK,
-                            CMD_UPDATA_ALL_PLAYER_RANK})
-            net->removeEventListener(id);
-}
+DZSNGLogic::~DZSNGLogic() = default;
 
 void DZSNGLogic::querySNGMatch(std::optional<int64_t> matchID) {
     QuerySNGMatchInfoClientMsg msg;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/common/CommandListeners.h"
 #include "app/common/Registry.h"
 #include "app/games/dz/sng/DZSNGModel.h"
 
@@ -73,7 +74,7 @@ public:
 
 private:
     NetNotifyCenter& center_;
-    std::weak_ptr<NetManager> net_;
+    CommandListeners listeners_;
     std::shared_ptr<DZSNGModel> model_;
 };
 

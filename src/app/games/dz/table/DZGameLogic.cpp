@@ -103,10 +103,8 @@ DZGameLogic::DZGameLogic(NetNotifyCenter& nets, MyApp& app)
         eng::log::error("DZGameLogic:DZGameLogic no \"{}\" connection; table replies go unheard", GAME);
         return;
     }
-    game_ = net;
-    auto on = [&]<class T>(uint16_t id, void (DZGameLogic::*handler)(const T&)) {
-        net->addMessageListener<T>(id, [this, handler](const T& msg) { (this->*handler)(msg); });
-    };
+    listeners_.attach(net);
+    auto on = [this]<class T>(uint16_t id, void (DZGameLogic::*handler)(const T&)) { listeners_.on(id, this, handler); };
     on(221, &DZGameLogic::enterTable);
     on(222, &DZGameLogic::updateSeat);
     on(223, &DZGameLogic::startGame);
@@ -125,11 +123,7 @@ DZGameLogic::DZGameLogic(NetNotifyCenter& nets, MyApp& app)
     on(301, &DZGameLogic::notifyUserTalk);
 }
 
-DZGameLogic::~DZGameLogic() {
-    if (auto net = game_.lock())
-        for (uint16_t id : {221, 222, 223, 224, 225, 227, 228, 229, 230, 231, 233, 235, 237, 239, 240, 301})
-            net->removeEventListener(id);
-}
+DZGameLogic::~DZGameLogic() = default;
 
 void DZGameLogic::send(uint16_t id, const google::protobuf::Message& msg) { nets_.sendMsgByName(GAME, id, msg); }
 

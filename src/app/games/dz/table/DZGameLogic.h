@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/common/CommandListeners.h"
 #include "app/games/dz/table/model/TableModel.h"
 
 namespace google::protobuf {
@@ -117,7 +118,7 @@ public:
 private:
     NetNotifyCenter& nets_;
     MyApp& app_;
-    std::weak_ptr<NetManager> game_;
+    CommandListeners listeners_;
     std::shared_ptr<TableModel> model_;
     std::function<void()> queryMatchInfoList_;
     std::function<void()> queryAllSNGMatch_;
