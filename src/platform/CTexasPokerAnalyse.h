@@ -16,10 +16,12 @@
 // - IsPair counts the ranks holding exactly two cards: trips and fours are not pairs. Any hand with a
 //   rank of three or more is answered by an earlier question, so the label never depends on this.
 //
-// Everything is inline so a caller asking all the questions shares the work between them. The state
-// is one word: bit `code` marks a card, so each rank owns a 4-bit nibble (one bit per suit), and the
-// top 12 bits hold one 3-bit counter per suit (seven cards at most, so a counter never overflows).
+// Everything is inline so a caller asking all the questions shares the work between them, and each
+// card is one OR, which also makes a repeated card harmless. The state is one word: suit s owns the
+// 16-bit lane s, with bit `rank` of the lane marking a card. The per-rank counts come from bitwise
+// adds across the four lanes; straights and suit sizes from one 8192-entry table on a rank mask.
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace felt::platform {
@@ -30,61 +32,82 @@ public:
 
     void AddCard(int code) {
         const auto u = static_cast<std::uint32_t>(code);
-        if (u >= CODES || count_ >= MAX_CARDS || ((cards_ >> u) & 1u) != 0) [[unlikely]] return;
-        cards_ += ADD[u];
-        ++count_;
+        if (u >= CODES) [[unlikely]] return;
+        // Up to seven codes nothing can be full yet, so a repeat needs no check: OR keeps it once.
+        if (added_ >= MAX_CARDS) [[unlikely]] {
+            addPastSeventh(u);
+            return;
+        }
+        cards_ |= BIT[u];
+        ++added_;
     }
 
-    bool IsStraightFlush() const { return runs(cards_ & CARD_BITS) != 0; }
-    bool IsFourOfAKing() const { return atLeast(4) != 0; }
+    bool IsStraightFlush() const { return (suits() & STRAIGHT) != 0; }
+    bool IsFourOfAKing() const { return ranks().four != 0; }
     bool IsFullHouse() const {
-        const std::uint64_t two = atLeast(2);
-        return (atLeast(3) != 0) & ((two & (two - 1)) != 0);  // trips and a second rank of two or more
+        const Ranks r = ranks();
+        return (r.three != 0) & ((r.two & (r.two - 1)) != 0);  // trips and a second rank of two or more
     }
-    bool IsFlush() const {
-        const std::uint64_t c = cards_ >> SUIT_COUNTERS;
-        return (c & ((c << 1) | (c << 2)) & 04444) != 0;  // a counter of 5-7: top bit and another
-    }
-    bool IsStraight() const { return runs(atLeast(1)) != 0; }
-    bool IsThreeOfAKing() const { return atLeast(3) != 0; }
+    bool IsFlush() const { return (suits() & FIVE) != 0; }
+    bool IsStraight() const { return (RANK_MASK_INFO[ranks().one] & STRAIGHT) != 0; }
+    bool IsThreeOfAKing() const { return ranks().three != 0; }
     int IsPair() const {
-        const std::uint64_t exactlyTwo = (atLeast(2) ^ atLeast(3)) >> 2;
-        return static_cast<int>(((exactlyTwo * NIBBLE_LOW) >> 48) & 0xF);  // nibble 12 sums them all
+        const Ranks r = ranks();
+        return RANK_MASK_INFO[r.two ^ r.three] >> COUNT_SHIFT;  // ranks of exactly two
     }
 
-    int cardCount() const { return static_cast<int>(count_); }
+    int cardCount() const { return std::popcount(cards_); }
 
 private:
     static constexpr std::uint32_t CODES = 52;
-    static constexpr int SUIT_COUNTERS = 52;
-    static constexpr std::uint64_t CARD_BITS = (std::uint64_t{1} << CODES) - 1;
-    static constexpr std::uint64_t NIBBLE_LOW = CARD_BITS / 0xF;  // bit 0 of each rank's nibble
+    static constexpr std::uint32_t LANE = 0x1FFF;
 
-    static constexpr std::array<std::uint64_t, CODES> ADD = [] {
+    static constexpr std::array<std::uint64_t, CODES> BIT = [] {
         std::array<std::uint64_t, CODES> a{};
-        for (std::uint32_t c = 0; c < CODES; ++c)
-            a[c] = (std::uint64_t{1} << c) + (std::uint64_t{1} << (SUIT_COUNTERS + 3 * (c % 4)));
+        for (std::uint32_t c = 0; c < CODES; ++c) a[c] = std::uint64_t{1} << (16 * (c % 4) + c / 4);
         return a;
     }();
 
-    // Nonzero where five rank nibbles in a row share a set bit, the ace's nibble also counting as the
-    // one below the two (the wheel: four in a row from the two, then the ace).
-    static constexpr std::uint64_t runs(std::uint64_t nibbles) {
-        const std::uint64_t two = nibbles & (nibbles >> 4);
-        const std::uint64_t four = two & (two >> 8);
-        return four & ((nibbles >> 16) | (nibbles >> 48));
+    // Per 13-bit rank mask: five ranks in a row (the ace also below the two), five or more ranks, and
+    // the number of ranks.
+    static constexpr std::uint8_t STRAIGHT = 1, FIVE = 2;
+    static constexpr int COUNT_SHIFT = 2;
+    static constexpr std::array<std::uint8_t, LANE + 1> RANK_MASK_INFO = [] {
+        std::array<std::uint8_t, LANE + 1> t{};
+        for (std::uint32_t m = 0; m <= LANE; ++m) {
+            const std::uint32_t w = (m << 1) | (m >> 12);  // bit 0 the low ace, bits 1-13 two to ace
+            const std::uint32_t runs = w & (w >> 1) & (w >> 2) & (w >> 3) & (w >> 4);
+            const int n = std::popcount(m);
+            t[m] = static_cast<std::uint8_t>((runs != 0 ? STRAIGHT : 0) | (n >= 5 ? FIVE : 0) | n << COUNT_SHIFT);
+        }
+        return t;
+    }();
+
+    // Rank masks of the ranks holding at least one, two, three and four cards.
+    struct Ranks {
+        std::uint32_t one, two, three, four;
+    };
+    Ranks ranks() const {
+        const auto lo = static_cast<std::uint32_t>(cards_), hi = static_cast<std::uint32_t>(cards_ >> 32);
+        const std::uint32_t any = lo | hi, both = lo & hi;  // per rank: spades or clubs, hearts or diamonds
+        const std::uint32_t any2 = any >> 16, both2 = both >> 16;
+        return {(any | any2) & LANE, (both | both2 | (any & any2)) & LANE, (both & any2) | (both2 & any),
+                both & both2};
     }
 
-    // Bit 2 of a rank's nibble is set when the rank holds at least n cards (1 <= n <= 4).
-    std::uint64_t atLeast(int n) const {
-        const std::uint64_t s = cards_ & CARD_BITS;
-        const std::uint64_t halves = s - ((s >> 1) & (NIBBLE_LOW * 5));
-        const std::uint64_t counts = (halves & (NIBBLE_LOW * 3)) + ((halves >> 2) & (NIBBLE_LOW * 3));
-        return (counts + static_cast<std::uint64_t>(4 - n) * NIBBLE_LOW) & (NIBBLE_LOW * 4);
+    // The table bits of the four suits together: only one suit can hold five of seven cards.
+    std::uint8_t suits() const {
+        const auto hi = static_cast<std::uint32_t>(cards_ >> 32);
+        return RANK_MASK_INFO[cards_ & LANE] | RANK_MASK_INFO[(cards_ >> 16) & LANE] |
+               RANK_MASK_INFO[hi & LANE] | RANK_MASK_INFO[hi >> 16];
+    }
+
+    void addPastSeventh(std::uint32_t u) {
+        if (cardCount() < MAX_CARDS) cards_ |= BIT[u];
     }
 
     std::uint64_t cards_ = 0;
-    std::uint32_t count_ = 0;
+    std::uint32_t added_ = 0;
 };
 
 // The hand-type index (2 straight flush … 10 high card) the table's own best-hand label shows:

@@ -103,7 +103,10 @@ INSTANTIATE_TEST_SUITE_P(Hands, HandTable, ::testing::Values(
     HandCase{"JokersAndFaceDownIgnored", "52 As 53 54 Ah",           {F, F, F, F, F, F, 1, 9}},
     HandCase{"OutOfRangeIgnored",     "-1 Ks 55 1000 Kh -52 2147483647", {F, F, F, F, F, F, 1, 9}},
     HandCase{"RepeatedCardCountsOnce","As As As Ah",                 {F, F, F, F, F, F, 1, 9}},
-    HandCase{"EighthCardIgnored",     "2s 3h 4c 5d 9s Jh Kc 6d",     {F, F, F, F, F, F, 0, 10}}
+    HandCase{"EighthCardIgnored",     "2s 3h 4c 5d 9s Jh Kc 6d",     {F, F, F, F, F, F, 0, 10}},
+    // Seven codes with a repeat leave one slot: the king takes it, the six that would make a straight does not.
+    HandCase{"RepeatLeavesOneSlot",   "2s 2s 3h 4c 5d 9s Jh Kc 6d",  {F, F, F, F, F, F, 0, 10}},
+    HandCase{"AceLowAndHighInOneSuit","Ad 2d 3d 4d Kd Qd Jd",        {F, F, F, T, F, F, 0, 5}}
 ), [](const ::testing::TestParamInfo<HandCase>& p) { return std::string(p.param.name); });
 // clang-format on
 
