@@ -31,10 +31,15 @@ protected:
     View* open() {
         auto view = View::create();
         running()->addChild(view);
+        kept_.push_back(view);  // alive after it closes, so the test can see it has gone
         advance(0.3);  // the panel has opened
         return view.get();
     }
     bool attached(eng::Node* n) const { return n->getParent() != nullptr; }
+    void TearDown() override {
+        kept_.clear();
+        PopupTest::TearDown();
+    }
     void shot(const std::string& file) {
         if (auto path = shotPath(file); !path.empty()) saveShot(path);
     }
@@ -44,6 +49,9 @@ protected:
         bool operator==(const Raised&) const = default;
     };
     std::vector<Raised> raised;
+
+private:
+    std::vector<std::shared_ptr<eng::Node>> kept_;
 };
 
 struct ConfirmCase {
