@@ -16,7 +16,7 @@ inline constexpr int TABLE_SEATS = 9;
 inline constexpr int SELF_CLIENT_SEAT = (TABLE_SEATS + 1) / 2;
 inline constexpr int MAX_PUBLIC_CARDS = 5;
 inline constexpr int MAX_PONDS = 9;
-// Card codes 0-53 are faces; 54 is the back of a card.
+// Card codes 0-51 are faces, 52 and 53 the jokers (never dealt); 54 is the back of a card.
 inline constexpr int64_t CARD_BACK = 54;
 
 // The protocol's player states (the `state` of a seat record).
