@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "../PopupFixture.h"
-#include "../ShotPath.h"
+#include "app/PopupFixture.h"
+#include "app/ShotPath.h"
 #include "engine/Guard.h"
 #include "engine/Label.h"
 #include "engine/LogCapture.h"
