@@ -38,17 +38,6 @@ std::string numberText(double x) {
     return s;
 }
 
-// floatFormat of amount / unit, for a positive amount, without leaving integers.
-std::string scaledText(int64_t amount, int64_t unit, int digits) {
-    std::string out = std::to_string(amount / unit);
-    int64_t rest = amount % unit;
-    if (rest == 0) return out + "." + std::string(static_cast<size_t>(digits), '0');
-    // The exact decimals of rest / unit (unit is a power of ten), without trailing zeros.
-    std::string decimals = std::to_string(rest + unit).substr(1);
-    while (decimals.back() == '0') decimals.pop_back();
-    return out + "." + decimals.substr(0, static_cast<size_t>(digits));
-}
-
 bool isContinuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
 bool isLead(unsigned char c) { return c <= 0x7F || (c >= 0xC2 && c <= 0xF4); }
 
@@ -62,6 +51,16 @@ std::string floatFormat(double number, int digits) {
     if (dot != std::string::npos) return s.substr(0, std::min(s.size(), dot + 1 + static_cast<size_t>(digits)));
     if (digits > 0) s += "." + std::string(static_cast<size_t>(digits), '0');
     return s;
+}
+
+std::string scaledText(int64_t amount, int64_t unit, int digits) {
+    std::string out = std::to_string(amount / unit);
+    int64_t rest = amount % unit;
+    if (rest == 0) return digits > 0 ? out + "." + std::string(static_cast<size_t>(digits), '0') : out;
+    // The exact decimals of rest / unit (unit is a power of ten), without trailing zeros.
+    std::string decimals = std::to_string(rest + unit).substr(1);
+    while (decimals.back() == '0') decimals.pop_back();
+    return out + "." + decimals.substr(0, static_cast<size_t>(digits));
 }
 
 std::string int64ToString(int64_t n) {

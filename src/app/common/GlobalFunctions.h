@@ -17,6 +17,10 @@ namespace felt {
 // otherwise with up to 14 significant digits, never in exponent form.
 std::string floatFormat(double number, int digits);
 
+// floatFormat(amount / unit, digits) without leaving integers, so no amount shows larger than it
+// is; for an amount of at least 1, a unit that is a power of ten from 10 up, digits from 0.
+std::string scaledText(int64_t amount, int64_t unit, int digits);
+
 // The decimal digits of a positive number; 0 and negative numbers give the empty text.
 std::string int64ToString(int64_t n);
 
