@@ -110,9 +110,7 @@ void DZAddTakenChip::init(const DZAddTakenChipData& data) {
     click(backdrop, &DZAddTakenChip::onClose);
     click(need<eng::ui::Button>(addbg_, "Button_close"), &DZAddTakenChip::onClose);
     click(okButton_, &DZAddTakenChip::onOK);
-    slider_->addEventListener([this](eng::ui::Slider*, eng::ui::Slider::EventType e) {
-        if (e == eng::ui::Slider::EventType::ON_PERCENTAGE_CHANGED) showTakeMoney();
-    });
+    slider_->addEventListener([this](eng::ui::Slider* s, eng::ui::Slider::EventType e) { freshTakeMoney(s, e); });
     runPopupEnterAction(addbg_);
     setData(data);
 }
@@ -133,7 +131,12 @@ void DZAddTakenChip::setData(const DZAddTakenChipData& data) {
     slider_->setPercent(range_.startPercent());
     slider_->setEnabled(range_.usable);
     okButton_->setEnabled(range_.usable);
+    takeMoneyLabel_->setOpacity(range_.usable ? 255 : 110);
     setTakeMoney(range_.usable ? range_.deflt : 0);
+}
+
+void DZAddTakenChip::freshTakeMoney(eng::ui::Slider*, eng::ui::Slider::EventType type) {
+    if (type == eng::ui::Slider::EventType::ON_PERCENTAGE_CHANGED) showTakeMoney();
 }
 
 void DZAddTakenChip::showTakeMoney() {

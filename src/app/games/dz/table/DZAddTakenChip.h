@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "engine/Node.h"
+#include "engine/ui/Slider.h"
 
 namespace eng::ui {
 class Button;
 class CheckBox;
 class GlyphLabel;
-class Slider;
 }  // namespace eng::ui
 
 namespace eng {
@@ -54,7 +54,8 @@ public:
     static std::shared_ptr<DZAddTakenChip> create(const DZAddTakenChipData& data);
 
     void setData(const DZAddTakenChipData& data);
-    // Slider changes: the take-in follows the thumb.
+    // The slider's events: each change of its percent shows the take-in at the thumb.
+    void freshTakeMoney(eng::ui::Slider* slider, eng::ui::Slider::EventType type);
     void showTakeMoney();
     // Closing animation, then the dialog goes; nothing is sent. Once only.
     void onClose();
