@@ -100,6 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"ChipsExactlyTheMinimum", 1000, 5000, 2000, 1000, 1000, 100, 1000, {{0, 1000}, {50, 1000}, {100, 1000}}},
         RangeCase{"StepsCutNotRounded", 1000, 1099, 1000, 5000, 1099, 0, 1000, {{1, 1000}, {2, 1001}, {99, 1098}}},
         RangeCase{"DefaultBelowTheMinimumStartsAtTheMinimum", 1000, 5000, 200, 9000, 5000, 0, 1000, {{100, 5000}}},
+        RangeCase{"DefaultAboveTheMaximumStartsAtTheMaximum", 1000, 5000, 8000, 9000, 5000, 100, 5000, {{0, 1000}}},
+        RangeCase{"NegativeDefaultStartsAtTheMinimum", 1000, 5000, -2000, 9000, 5000, 0, 1000, {{50, 3000}}},
         RangeCase{"AmountsNearTheTopOfTheRange", 1000000000000, BIG, BIG, BIG, BIG, 100, BIG,
                   {{1, 92234710368547758}, {99, 9131138326486228048}, {100, BIG}}}),
     [](const auto& p) { return std::string(p.param.name); });
