@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,7 +79,8 @@ struct Session {
     size_t reports = 0;
 
     Session() {
-        spdlog::set_level(spdlog::level::off);
+        // FELT_FUZZ_LOG=1 shows the client's log, to read what one input did.
+        spdlog::set_level(std::getenv("FELT_FUZZ_LOG") ? spdlog::level::debug : spdlog::level::off);
         google::protobuf::SetLogHandler([](google::protobuf::LogLevel, const char*, int, const std::string&) {});
         eng::setErrorReporter([this](const eng::ErrorReport&) { ++reports; });
         platform::setYVTool(std::make_shared<platform::FakeYVTool>());
