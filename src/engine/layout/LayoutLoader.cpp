@@ -223,7 +223,7 @@ TimelinePtr LayoutBuild::buildTimeline(const json& j, const std::string& file, c
             if (!target) throw LayoutError(file, tp.node, "no node named \"" + nodeName + "\" in the layout" + via);
             if (!perNode.is_object()) FieldValue(perNode, nodeName, tp).fail("an object of property: keys");
             for (const auto& [propName, keys] : perNode.items()) {
-                auto p = std::find_if(props.begin(), props.end(), [&](const auto& e) { return e.first == propName; });
+                auto p = std::find_if(props.begin(), props.end(), [&name = propName](const auto& e) { return e.first == name; });
                 if (p == props.end())
                     throw LayoutError(file, tp.node,
                                       "unknown property \"" + propName +

@@ -135,6 +135,15 @@ std::vector<BadInput> badInputs() {
                      m.set_money(100);
                      return frameOf(235, m);
                  }});
+    // The own seat is 2: a second sit-down, elsewhere or on the same seat, has no place to go.
+    for (int64_t seat : {4, 2})
+        v.push_back({"sit_down_while_seated_at_" + std::to_string(seat), [=] {
+                         BecomePlayerServerMsg m;
+                         m.set_result(1);
+                         m.set_seats(seat);
+                         m.set_money(100);
+                         return frameOf(235, m);
+                     }});
     v.push_back({"exp_seat_9", [] {
                      GetExpInGameServerMsg m;
                      m.set_nseat(9);

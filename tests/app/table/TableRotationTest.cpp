@@ -2,6 +2,7 @@
 // it; a user who is not seated sees server seat + 1. Checked both ways for every own seat, and
 // across standing up (233) and sitting down (235).
 #include <array>
+#include <set>
 
 #include "TableFixture.h"
 
@@ -130,6 +131,34 @@ TEST_F(TableTest, StandUpFromClientSeatFiveAndSitDownAtSix) {
     EXPECT_EQ(model().changeSvrSeatToClient(6), 5);
     EXPECT_EQ(model().getPlayInfoByClientSeat(5), model().getTempSelfInfo());
     EXPECT_EQ(model().getPlayInfoByClientSeat(5)->money, 4321);
+}
+
+// Sit-downs repeated from the server while seated must not put the own record on two seats: the
+// stand-up after them would leave a seat with no record, and every reader of the seats crash.
+TEST_F(TableTest, RepeatedSitDownsLeaveEverySeatWithItsRecord) {
+    feed(221, table(-1, {player(6, 2000, 300)}));
+    BecomePlayerServerMsg sit;
+    sit.set_result(1);
+    sit.set_money(500);
+    for (int64_t seat : {2, 3, 3}) {
+        sit.set_seats(seat);
+        feed(235, sit);
+    }
+    EXPECT_EQ(model().getSeat(), 2);
+    BecomeViewerServerMsg stand;
+    stand.set_result(1);
+    feed(233, stand);
+    feed(235, sit);
+    ASSERT_EQ(model().getSeat(), 3);
+    std::set<const SeatRecord*> records;
+    for (int c = 1; c <= 9; ++c) {
+        const auto& r = model().getPlayInfoByClientSeat(c);
+        ASSERT_NE(r, nullptr) << "client seat " << c;
+        EXPECT_EQ(r->seat, model().changeClientSeatToSvr(c)) << "client seat " << c;
+        records.insert(r.get());
+    }
+    EXPECT_EQ(records.size(), 9u) << "a record on two seats";
+    EXPECT_EQ(model().getRoleInfoByUid(2000)->seat, 6);
 }
 
 TEST_F(TableTest, RefusedStandUpOrSitDownChangesNothing) {

@@ -262,6 +262,9 @@ void TableModel::enterStandBy() {
 
 bool TableModel::enterPlay(const EnterPlayData& input) {
     if (!validSeat(input.seats)) return reject("enterPlay", seatText(input.seats));
+    // The own record is already on the table: placing it again would leave it on two seats and
+    // another seat with no record at all.
+    if (isSitdown()) return reject("enterPlay", "already seated at seat " + std::to_string(seat));
     seat = input.seats;
     tempSelfInfo->money = input.money;
     RoleTable list;
