@@ -180,6 +180,18 @@ std::vector<BadInput> badInputs() {
 INSTANTIATE_TEST_SUITE_P(Faults, BadServerInput, ::testing::ValuesIn(badInputs()),
                          [](const auto& p) { return p.param.name; });
 
+TEST_F(TableTest, StandingUpWhileStandingIsLoggedAndIgnored) {
+    feed(221, table(-1, {player(0, 10, 100), player(4, 11, 100)}));
+    clear();
+    const auto before = snapshot(model());
+    BecomeViewerServerMsg m;
+    m.set_result(1);
+    feed(233, m);
+    EXPECT_EQ(snapshot(model()), before);
+    EXPECT_TRUE(journal.empty()) << journal.front();
+    EXPECT_TRUE(logged("ignored"));
+}
+
 TEST_F(TableTest, AnEntryWhoseSceneIsMissingIsReportedAndFillsNothing) {
     views.clear();
     feed(221, table(-1, {player(0, 10, 100)}));

@@ -245,6 +245,11 @@ bool TableModel::roundOver(const std::vector<int64_t>& ponds) {
 }
 
 void TableModel::enterStandBy() {
+    // Standing already: the record on the own client seat is somebody else's, not ours to copy.
+    if (!isSitdown()) {
+        reject("enterStandBy", "not seated");
+        return;
+    }
     RoleTable list;
     for (const auto& r : t_role) {
         SeatRecordPtr rec = r->seat == seat ? emptyRecord(r->seat, 0) : r;
