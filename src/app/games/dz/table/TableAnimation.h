@@ -37,6 +37,12 @@ public:
     static constexpr float ITEM_FLIGHT_SECONDS = 0.5f;
     // What the table scene uses when the flip's asker gives none.
     static constexpr float DEFAULT_FLIP_SECONDS = 0.15f;
+    // The callers' timings: dealing and folding at the table, own cards, showdown and public cards.
+    static constexpr float DEAL_SECONDS = 0.2f;
+    static constexpr float FOLD_SECONDS = 0.2f;
+    static constexpr float OWN_CARD_FLIP_SECONDS = 0.15f;
+    static constexpr float SHOWDOWN_FLIP_SECONDS = 0.3f;
+    static constexpr float PUBLIC_CARD_FLIP_SECONDS = 0.3f;
     // Prop names by prop id 1-5.
     static constexpr std::array<const char*, 5> ITEM_NAMES = {"flykiss", "cheers", "flower", "bomb", "chicken"};
 
