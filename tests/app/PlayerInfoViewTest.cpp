@@ -330,6 +330,7 @@ TEST_P(PlayerInfoCloseTest, ClosesAnimatedAndTakesItsListenersAndBackEntryAlong)
     const std::string before = name->getString();
     pushBase(OTHER, "关后");
     EXPECT_EQ(name->getString(), before);
+    EXPECT_NO_THROW(view->refPanel());
     // A second popup's back entry is the newest: the first one's went with it.
     auto next = open(OTHER);
     pressBack();

@@ -57,7 +57,7 @@ void DZEidtRoleInfoView::init(DZCommonLogic* logic) {
     root_->setContentSize(win);
     auto* backdrop = as<eng::ui::Widget>(need("Panel_self"), LAYOUT, "Panel_self");
     backdrop->setContentSize(win);
-    body_ = need("Image_setbg");
+    body_ = need("Image_setbg")->shared_from_this();
     body_->setPosition({win.width / 2, win.height / 2});
 
     nameField_ = as<eng::ui::TextField>(need("TextField_xgmz"), LAYOUT, "TextField_xgmz");
@@ -99,7 +99,7 @@ void DZEidtRoleInfoView::init(DZCommonLogic* logic) {
         this);
 
     selectSex(sex_);
-    runPopupEnterAction(body_);
+    runPopupEnterAction(body_.get());
 }
 
 void DZEidtRoleInfoView::setUid(int64_t uid) {
@@ -158,7 +158,7 @@ void DZEidtRoleInfoView::onClose() {
     if (closing_) return;
     closing_ = true;
     std::weak_ptr<eng::Node> self = shared_from_this();
-    runPopupExitAction(body_, [self] {
+    runPopupExitAction(body_.get(), [self] {
         if (auto me = self.lock()) me->removeFromParent();
     });
 }

@@ -55,7 +55,7 @@ public:
 private:
     DZCommonLogic* logic_ = nullptr;
     eng::NodePtr root_;
-    eng::Node* body_ = nullptr;
+    eng::NodePtr body_;  // held: the close animation takes it out of the tree first
     eng::ui::TextField* nameField_ = nullptr;
     eng::ui::CheckBox* male_ = nullptr;
     eng::ui::CheckBox* female_ = nullptr;

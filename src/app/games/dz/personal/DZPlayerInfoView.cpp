@@ -66,7 +66,9 @@ eng::ui::Widget* DZPlayerInfoView::needWidget(const std::string& name) const {
 }
 
 void DZPlayerInfoView::setText(const std::string& node, const std::string& text) const {
-    eng::Node* n = need(node);
+    // Creation checked every node; only a body already scaled out and gone lacks them.
+    eng::Node* n = getNode(root_.get(), node);
+    if (!n) return;
     if (auto* label = dynamic_cast<eng::Label*>(n)) label->setString(text);
     else if (auto* glyphs = dynamic_cast<eng::ui::GlyphLabel*>(n)) glyphs->setString(text);
     else eng::log::warn("DZPlayerInfoView: {} shows no text", node);
@@ -79,7 +81,7 @@ void DZPlayerInfoView::initUI() {
     root_->setContentSize(win);
     eng::ui::Widget* backdrop = needWidget("Panel_root");
     backdrop->setContentSize(win);
-    bg_ = need("Image_diban");
+    bg_ = need("Image_diban")->shared_from_this();
     bg_->setPosition({win.width / 2, win.height / 2});
 
     editBtn_ = needWidget("Button_bjxx");
@@ -105,7 +107,7 @@ void DZPlayerInfoView::initUI() {
     needWidget("Button_xq")->addClickEventListener([](eng::ui::Widget*) {
         DZCommonView::showDefaultFloatBar(DZCommonWords::get("GLOBAL_DZ_FUNCTION_NOT_READY_YET"));
     });
-    runPopupEnterAction(bg_);
+    runPopupEnterAction(bg_.get());
 }
 
 void DZPlayerInfoView::initListener() {
@@ -139,13 +141,13 @@ void DZPlayerInfoView::updatePlayerBaseInfo() {
     if (!info || !info->baseInfo) return;
     const DZPlayerBaseInfo& b = *info->baseInfo;
     const bool male = b.sex == 1;
-    if (auto* sprite = dynamic_cast<eng::Sprite*>(need("Sprite_m")))
+    if (auto* sprite = dynamic_cast<eng::Sprite*>(getNode(root_.get(), "Sprite_m")))
         sprite->setTexture(std::string(SEX_FOLDER) + (male ? "tu_man.png" : "tu_women.png"));
     setText("Text_name", b.strNickName);
     setText("Text_id", "ID:" + int64ToString(uid_));
     setText("Text_sz", count(b.tokenmoney));
     setText("Text_zt", DZCommonWords::get(stateKey(b.state)));
-    if (auto* head = dynamic_cast<eng::ui::ImageView*>(need("Image_head_icon")))
+    if (auto* head = dynamic_cast<eng::ui::ImageView*>(getNode(root_.get(), "Image_head_icon")))
         head->loadTexture(std::string(HEAD_FOLDER) + (male ? "b" : "g") + std::to_string(b.icon) + ".png");
     setText("BmFont_lv", ":" + count(b.level));
 }
@@ -187,7 +189,7 @@ void DZPlayerInfoView::onClose() {
     if (closing_) return;
     closing_ = true;
     std::weak_ptr<eng::Node> self = shared_from_this();
-    runPopupExitAction(bg_, [self] {
+    runPopupExitAction(bg_.get(), [self] {
         if (auto me = self.lock()) me->removeFromParent();
     });
 }

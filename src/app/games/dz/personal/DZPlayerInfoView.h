@@ -55,7 +55,7 @@ public:
     void onDelFriend() {}
 
     eng::Node* root() const { return root_.get(); }
-    eng::Node* bg() const { return bg_; }
+    eng::Node* bg() const { return bg_.get(); }
     eng::ui::Widget* editBtn() const { return editBtn_; }
     eng::ui::Widget* addFriendBtn() const { return addFriendBtn_; }
     eng::ui::Widget* delFriendBtn() const { return delFriendBtn_; }
@@ -80,7 +80,8 @@ protected:
 private:
     DZCommonLogic* logic_ = nullptr;
     eng::NodePtr root_;
-    eng::Node* bg_ = nullptr;
+    // Held: the close animation takes the body out of the tree before the popup goes.
+    eng::NodePtr bg_;
     eng::ui::Widget* editBtn_ = nullptr;
     eng::ui::Widget* addFriendBtn_ = nullptr;
     eng::ui::Widget* delFriendBtn_ = nullptr;
