@@ -1,0 +1,176 @@
+#include "app/games/dz/personal/DZEidtRoleInfoView.h"
+
+#include <any>
+
+#include "app/common/GlobalFunctions.h"
+#include "app/common/Registry.h"
+#include "app/games/dz/common/DZCommonView.h"
+#include "app/games/dz/common/DZCommonWords.h"
+#include "app/games/dz/hall/DZCommonLogic.h"
+#include "app/games/dz/hall/DZCommonModel.h"
+#include "app/games/hall/login/G_User.h"
+#include "engine/Director.h"
+#include "engine/Guard.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/TextField.h"
+#include "engine/ui/Widget.h"
+#include "packages/mvc/ViewBase.h"
+
+namespace felt {
+
+std::shared_ptr<DZEidtRoleInfoView> DZEidtRoleInfoView::create(DZCommonLogic* logic) {
+    auto view = std::make_shared<DZEidtRoleInfoView>();
+    view->init(logic);
+    return view;
+}
+
+eng::Node* DZEidtRoleInfoView::need(const std::string& name, eng::Node* under) const {
+    eng::Node* n = getNode(under ? under : root_.get(), name);
+    if (!n) throw eng::Error(std::string("layout \"") + LAYOUT + "\" has no node " + name);
+    return n;
+}
+
+namespace {
+
+template <class T>
+T* as(eng::Node* n, const char* layout, const std::string& name) {
+    auto* t = dynamic_cast<T*>(n);
+    if (!t) throw eng::Error(std::string("layout \"") + layout + "\": " + name + " is of the wrong type");
+    return t;
+}
+
+}  // namespace
+
+void DZEidtRoleInfoView::init(DZCommonLogic* logic) {
+    setName(NAME);
+    logic_ = logic ? logic : Registry::shared().get<DZCommonLogic>("DZCommonLogic");
+    if (!logic_) eng::log::warn("DZEidtRoleInfoView: no DZCommonLogic registered; confirm sends nothing");
+    root_ = eng::LayoutLoader::getInstance().load(LAYOUT).root;
+    addChild(root_);
+
+    const eng::Size win = eng::Director::getInstance().getWinSize();
+    setContentSize(win);
+    root_->setContentSize(win);
+    auto* backdrop = as<eng::ui::Widget>(need("Panel_self"), LAYOUT, "Panel_self");
+    backdrop->setContentSize(win);
+    body_ = need("Image_setbg")->shared_from_this();
+    body_->setPosition({win.width / 2, win.height / 2});
+
+    nameField_ = as<eng::ui::TextField>(need("TextField_xgmz"), LAYOUT, "TextField_xgmz");
+    nameField_->setString("");
+    nameField_->addEventListener([this](eng::ui::TextField* field, eng::ui::TextFieldEventType type) {
+        if (type != eng::ui::TextFieldEventType::INSERT_TEXT) return;
+        const std::string cut = cutStringUTF8(field->getString(), NAME_WIDTH);
+        if (cut != field->getString()) field->setString(cut);
+    });
+    male_ = as<eng::ui::CheckBox>(need("CheckBox_nan"), LAYOUT, "CheckBox_nan");
+    female_ = as<eng::ui::CheckBox>(need("CheckBox_nv"), LAYOUT, "CheckBox_nv");
+    male_->addEventListener([this](eng::ui::CheckBox*, eng::ui::CheckBox::EventType) { selectSex(1); });
+    female_->addEventListener([this](eng::ui::CheckBox*, eng::ui::CheckBox::EventType) { selectSex(0); });
+
+    for (int i = 0; i < HEAD_COUNT; ++i) {
+        const std::string name = "Image_head" + std::to_string(i + 1);
+        eng::Node* holder = need(name);
+        heads_[static_cast<size_t>(i)] = {need("Image_headicon", holder), need("Sprite_shiy", holder)};
+        heads_[static_cast<size_t>(i)].light->setVisible(false);
+        auto* w = as<eng::ui::Widget>(holder, LAYOUT, name);
+        w->setTouchEnabled(true);
+        w->addClickEventListener([this, i](eng::ui::Widget*) { selectHead(i + 1); });
+    }
+
+    backdrop->addClickEventListener([this](eng::ui::Widget*) { onClose(); });
+    as<eng::ui::Widget>(need("Button_x"), LAYOUT, "Button_x")->addClickEventListener([this](eng::ui::Widget*) {
+        onClose();
+    });
+    as<eng::ui::Widget>(need("Button_qd"), LAYOUT, "Button_qd")->addClickEventListener([this](eng::ui::Widget*) {
+        onConfirm();
+    });
+
+    eng::Director::getInstance().getEventDispatcher().addCustomListener(
+        "DZCommon_updateUserInfo",
+        [this](eng::EventCustom& e) {
+            const auto* result = std::any_cast<int64_t>(&e.data);
+            onResult(result ? *result : 0);
+        },
+        this);
+
+    selectSex(sex_);
+    runPopupEnterAction(body_.get());
+}
+
+void DZEidtRoleInfoView::setUid(int64_t uid) {
+    uid_ = uid;
+    const DZPlayerInfo* info = logic_ ? logic_->model().getPlayerInfo(G_User.id) : nullptr;
+    if (info && info->baseInfo) sex_ = info->baseInfo->sex == 1 ? 1 : 0;
+    iconid_ = 0;
+    selectSex(sex_);
+}
+
+void DZEidtRoleInfoView::selectSex(int64_t sex) {
+    sex_ = sex == 1 ? 1 : 0;
+    male_->setSelected(sex_ == 1);
+    female_->setSelected(sex_ == 0);
+    showHeads();
+}
+
+void DZEidtRoleInfoView::showHeads() {
+    const std::string set = std::string(HEAD_FOLDER) + (sex_ == 1 ? "b" : "g");
+    for (int i = 0; i < HEAD_COUNT; ++i) {
+        const Head& h = heads_[static_cast<size_t>(i)];
+        h.light->setVisible(false);
+        const std::string image = set + std::to_string(i + 1) + ".png";
+        if (auto* view = dynamic_cast<eng::ui::ImageView*>(h.icon)) view->loadTexture(image);
+        else if (auto* sprite = dynamic_cast<eng::Sprite*>(h.icon)) sprite->setTexture(image);
+    }
+}
+
+void DZEidtRoleInfoView::selectHead(int index) {
+    if (index < 1 || index > HEAD_COUNT) return;
+    iconid_ = index;
+    for (const Head& h : heads_) h.light->setVisible(false);
+    heads_[static_cast<size_t>(index - 1)].light->setVisible(true);
+}
+
+void DZEidtRoleInfoView::onConfirm() {
+    if (closing_) return;
+    DZCommonLogic::ModifyInfo info;
+    if (iconid_ != 0) info.icon = iconid_;
+    info.sex = sex_;
+    if (!nameField_->getString().empty()) info.name = nameField_->getString();
+    if (logic_) logic_->requestModifyInfo(info);
+}
+
+void DZEidtRoleInfoView::onResult(int64_t result) {
+    if (closing_) return;
+    if (result == 1) {
+        DZCommonView::showDefaultFloatBar(DZCommonWords::get("GLOBAL_DZ_CHANGENAME_SUCCESS"));
+        onClose();
+    } else {
+        DZCommonView::showDefaultFloatBar(DZCommonWords::get("GLOBAL_DZ_CHANGENAME_ERROR"));
+    }
+}
+
+void DZEidtRoleInfoView::onClose() {
+    if (closing_) return;
+    closing_ = true;
+    std::weak_ptr<eng::Node> self = shared_from_this();
+    runPopupExitAction(body_.get(), [self] {
+        if (auto me = self.lock()) me->removeFromParent();
+    });
+}
+
+void DZEidtRoleInfoView::onEnter() {
+    Node::onEnter();
+    addBackKeyEntry({NAME, this, [this] { onClose(); }});
+}
+
+void DZEidtRoleInfoView::onExit() {
+    removeBackKeyEntry();
+    Node::onExit();
+}
+
+}  // namespace felt
