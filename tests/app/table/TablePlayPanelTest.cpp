@@ -308,6 +308,40 @@ TEST_F(PlayPanelTest, RaiseTurnsIntoConfirmAndSendsTheSlidersAmount) {
     EXPECT_EQ(sentOps(), (std::vector<Sent>{{4, 600}, {4, 400}}));
 }
 
+struct RangeCase {
+    const char* name;
+    Turn turn;
+    int64_t minBet, maxBet;
+    std::vector<Sent> sent;  // confirming at the bottom, then at the top
+};
+
+class RaiseRangeTest : public PlayPanelTest, public ::testing::WithParamInterface<RangeCase> {};
+
+TEST_P(RaiseRangeTest, FromTheCallPlusABigBlindToTheStack) {
+    const RangeCase& c = GetParam();
+    ownTurn(c.turn);
+    tapButton(3);
+    EXPECT_EQ(play().getAddPanel().getData().minBet, c.minBet);
+    EXPECT_EQ(play().getAddPanel().getData().maxBet, c.maxBet);
+    tapButton(3);
+    ownTurn(c.turn);
+    tapButton(3);
+    slideTo(10);
+    tapButton(3);
+    EXPECT_EQ(sentOps(), c.sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Turns, RaiseRangeTest,
+    ::testing::Values(RangeCase{"Call", {0, 100, 1000, 100}, 200, 1000, {{4, 200}, {4, 1000}}},
+                      RangeCase{"CheckLeavesTheCallOut", {1, 50, 1000, 100}, 100, 1000, {{4, 100}, {4, 1000}}},
+                      RangeCase{"NegativeCallTakenAsNone", {0, -500, 1000, 100}, 100, 1000, {{4, 100}, {4, 1000}}},
+                      RangeCase{"HugeAmounts", {0, MAX64 / 2, MAX64, 100}, MAX64 / 2 + 100, MAX64,
+                                {{4, MAX64 / 2 + 100}, {4, MAX64}}},
+                      // No big blind and nothing to call: a raise of nothing is never sent.
+                      RangeCase{"NegativeBigBlind", {1, 0, 1000, -100}, 0, 1000, {}}),
+    [](const auto& tc) { return std::string(tc.param.name); });
+
 TEST_F(PlayPanelTest, SliderAtTheTopIsTheWholeStackAndATapBesideItCloses) {
     ownTurn({1, 0, 1000, 100});
     tapButton(3);
