@@ -360,6 +360,14 @@ TEST_F(PlayPanelTest, SliderAtTheTopIsTheWholeStackAndATapBesideItCloses) {
     EXPECT_FALSE(add.isVisible());
     EXPECT_EQ(shownButtons(), "fold check raise");
     EXPECT_FALSE(play().getRoot()->isTouchEnabled());
+
+    // Another seat's turn hides the layer with its slider.
+    tapButton(3);
+    ASSERT_TRUE(add.isVisible());
+    setTurn({1, 0, 1000, 100, {}, PlayerState::check});
+    panel->setOperateSeat(2);
+    EXPECT_FALSE(add.isVisible());
+    EXPECT_FALSE(play().getRoot()->isVisible());
     EXPECT_TRUE(sentOps().empty());
 }
 
