@@ -555,6 +555,7 @@ TEST_P(ResultTextTest, WritesThePlaceInRedAndThePrizesInOrange) {
     if (c.orange.empty()) {
         EXPECT_EQ(all, DZCommonWords::format("GLOBAL_DZ_MTT_LOSE_RESULT", {"7"}));
         EXPECT_NE(cup->getTextureName(), DZMatchResultPopup::WIN_CUP);
+        if (!c.prizes) shot("mtt_result_lose.png");
     } else {
         EXPECT_EQ(all, DZCommonWords::format("GLOBAL_DZ_MTT_WIN_RESULT", {"7", c.orange}));
         EXPECT_EQ(cup->getTextureName(), DZMatchResultPopup::WIN_CUP);
