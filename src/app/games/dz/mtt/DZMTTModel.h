@@ -120,6 +120,8 @@ public:
     bool isNeedQueryMatchList() const;
     bool isNeedQueryRaiseBlind(int64_t matchID) const;
     bool isNeedQueryRewards(int64_t matchID) const;
+    // The server clock the model was made with, in whole seconds.
+    int64_t serverNow() const { return serverNow_(); }
 
     std::vector<DZMatchInfo> matchList;
     int64_t timestamp = 0;

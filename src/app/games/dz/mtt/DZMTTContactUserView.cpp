@@ -1,0 +1,166 @@
+#include "app/games/dz/mtt/DZMTTContactUserView.h"
+
+#include <algorithm>
+
+#include "app/common/GlobalFunctions.h"
+#include "app/common/Registry.h"
+#include "app/games/dz/bag/DZBagLogic.h"
+#include "app/games/dz/common/DZCommonView.h"
+#include "app/games/dz/common/DZCommonWords.h"
+#include "app/games/dz/mtt/DZMTTLogic.h"
+#include "engine/Director.h"
+#include "engine/Guard.h"
+#include "engine/Log.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/ui/TextField.h"
+#include "engine/ui/Widget.h"
+#include "packages/mvc/ViewBase.h"
+
+namespace felt {
+
+namespace {
+
+eng::Node* need(eng::Node* root, const std::string& name) {
+    eng::Node* n = getNode(root, name);
+    if (!n) throw eng::Error(std::string("layout \"") + DZMTTContactUserView::LAYOUT + "\" has no node " + name);
+    return n;
+}
+
+template <class T>
+T* needAs(eng::Node* root, const std::string& name) {
+    auto* n = dynamic_cast<T*>(need(root, name));
+    if (!n) throw eng::Error(std::string("layout \"") + DZMTTContactUserView::LAYOUT + "\": " + name + " has the wrong type");
+    return n;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool allDigits(std::string_view t) { return std::all_of(t.begin(), t.end(), isDigit); }
+
+// Letters from at, at least one; the index after them (at itself when none).
+size_t letters(std::string_view t, size_t at) {
+    while (at < t.size() && isLetter(t[at])) ++at;
+    return at;
+}
+
+}  // namespace
+
+bool DZMTTContactUserView::isValidQQ(std::string_view text) { return !text.empty() && allDigits(text); }
+
+bool DZMTTContactUserView::isValidPhoneNum(std::string_view text) {
+    return text.size() >= PHONE_MIN_LENGTH && allDigits(text);
+}
+
+bool DZMTTContactUserView::isValidMail(std::string_view text) {
+    // Somewhere: [A-Za-z0-9]+ @ [A-Za-z]+ any-one-character [A-Za-z]+. The name part needs only its
+    // last character before the at sign, and a greedy domain run can always give back letters, so
+    // each at sign is tried with the shortest and longest splits that can work.
+    for (size_t at = text.find('@'); at != std::string_view::npos; at = text.find('@', at + 1)) {
+        if (at == 0) continue;
+        const char before = text[at - 1];
+        if (!isDigit(before) && !isLetter(before)) continue;
+        const size_t end = letters(text, at + 1);  // the run of letters after the at sign
+        if (end == at + 1) continue;
+        // The one character is inside the run (a letter) or right after it.
+        for (size_t dot = at + 2; dot <= end && dot < text.size(); ++dot)
+            if (dot + 1 < text.size() && isLetter(text[dot + 1])) return true;
+    }
+    return false;
+}
+
+std::shared_ptr<DZMTTContactUserView> DZMTTContactUserView::create(std::vector<std::string> goods,
+                                                                   std::optional<int64_t> itemID) {
+    auto view = std::make_shared<DZMTTContactUserView>();
+    view->init(std::move(goods), itemID);
+    return view;
+}
+
+void DZMTTContactUserView::init(std::vector<std::string> goods, std::optional<int64_t> itemID) {
+    itemID_ = itemID;
+    setName("DZMTTContactUserView");
+    root_ = eng::LayoutLoader::getInstance().load(LAYOUT).root;
+    addChild(root_);
+    const eng::Size win = eng::Director::getInstance().getWinSize();
+    setContentSize(win);
+    root_->setContentSize(win);
+    needAs<eng::ui::Widget>(root_.get(), "Image_color")->setContentSize(win);
+    window_ = need(root_.get(), "Image_bg");
+    window_->setPosition({win.width / 2, win.height / 2});
+    qq_ = needAs<eng::ui::TextField>(root_.get(), "TextField_qq");
+    mail_ = needAs<eng::ui::TextField>(root_.get(), "TextField_mail");
+    phone_ = needAs<eng::ui::TextField>(root_.get(), "TextField_phonenum");
+    // Every way out tries to accept: the form cannot be dismissed empty.
+    for (const char* name : {"Image_color", "Button_x", "Button_queding"})
+        needAs<eng::ui::Widget>(root_.get(), name)->addClickEventListener([this](eng::ui::Widget*) { sureCall(); });
+    setText(goods);
+    runPopupEnterAction(window_);
+}
+
+void DZMTTContactUserView::setText(const std::vector<std::string>& goods) {
+    eng::Node* holder = need(root_.get(), "Text_titlecontent");
+    if (title_) title_->removeFromParent();
+    std::string names;
+    for (const auto& g : goods) names += (names.empty() ? "" : ",") + g;
+    const eng::Size box = holder->getContentSize();
+    title_ = eng::ui::RichText::create();
+    title_->setName("RichText_title");
+    title_->setWrapWidth(box.width);
+    title_->setHorizontalAlignment(eng::TextHAlign::Center);
+    using Seg = eng::ui::RichSegment;
+    title_->pushBackSegment(Seg::makeText(DZCommonWords::get("GLOBAL_DZ_MTT_CONTACTUSER_PART"), {255, 255, 255}, 255, {},
+                                          TITLE_FONT_SIZE));
+    title_->pushBackSegment(Seg::makeText(names, TITLE_GOODS_COLOR, 255, {}, TITLE_FONT_SIZE));
+    title_->pushBackSegment(Seg::makeText(DZCommonWords::get("GLOBAL_DZ_MTT_CONTACTUSER_END"), {255, 255, 255}, 255, {},
+                                          TITLE_FONT_SIZE));
+    title_->setAnchorPoint({0.5f, 0.5f});
+    title_->setPosition({box.width / 2, box.height / 2});
+    holder->addChild(title_);
+}
+
+bool DZMTTContactUserView::checkQQ() const { return isValidQQ(qq_->getString()); }
+bool DZMTTContactUserView::checkMail() const { return isValidMail(mail_->getString()); }
+bool DZMTTContactUserView::checkPhoneNum() const { return isValidPhoneNum(phone_->getString()); }
+
+void DZMTTContactUserView::sureCall() {
+    if (closing_) return;
+    const bool qq = checkQQ(), mail = checkMail(), phone = checkPhoneNum();
+    if (!qq && !mail && !phone) {
+        DZCommonView::showDefaultFloatBar(DZCommonWords::get("GLOBAL_DZ_MTT_FILL_USERINFO"));
+        return;
+    }
+    if (auto* logic = Registry::shared().get<DZMTTLogic>("DZMTTLogic"))
+        logic->postCollectUserInfo({qq_->getString(), mail_->getString(), phone_->getString()});
+    else
+        eng::log::warn("DZMTTContactUserView: no \"DZMTTLogic\"; the details are not sent");
+    closePanel();
+    if (itemID_) useGoodsReal();
+}
+
+void DZMTTContactUserView::useGoodsReal() {
+    if (!itemID_) return;
+    if (auto* bag = Registry::shared().get<DZBagLogic>("DZBagLogic"))
+        bag->requestUseItem(*itemID_);
+    else
+        eng::log::warn("DZMTTContactUserView: no \"DZBagLogic\"; item {} is not used", *itemID_);
+}
+
+void DZMTTContactUserView::closePanel() {
+    if (closing_) return;
+    closing_ = true;
+    std::weak_ptr<eng::Node> self = shared_from_this();
+    runPopupExitAction(window_, [self] {
+        if (auto me = self.lock()) me->removeFromParent();
+    });
+}
+
+void DZMTTContactUserView::onEnter() {
+    Node::onEnter();
+    addBackKeyEntry({"DZMTTContactUserView", this, [this] { sureCall(); }});
+}
+
+void DZMTTContactUserView::onExit() {
+    removeBackKeyEntry();
+    Node::onExit();
+}
+
+}  // namespace felt

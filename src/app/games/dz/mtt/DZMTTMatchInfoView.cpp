@@ -1,0 +1,127 @@
+#include "app/games/dz/mtt/DZMTTMatchInfoView.h"
+
+#include <string>
+
+#include "app/common/GlobalFunctions.h"
+#include "app/common/Registry.h"
+#include "app/games/dz/mtt/DZMTTLogic.h"
+#include "app/games/dz/mtt/DZMTTMatchInfoBriefView.h"
+#include "app/games/dz/mtt/DZMTTMatchInfoRaiseBlindView.h"
+#include "app/games/dz/mtt/DZMTTMatchInfoRankView.h"
+#include "app/games/dz/mtt/DZMTTMatchInfoRewardView.h"
+#include "engine/Director.h"
+#include "engine/Guard.h"
+#include "engine/Log.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/ui/Button.h"
+#include "packages/mvc/ViewBase.h"
+
+namespace felt {
+
+namespace {
+
+eng::Node* need(eng::Node* root, const std::string& name) {
+    eng::Node* n = getNode(root, name);
+    if (!n) throw eng::Error(std::string("layout \"") + DZMTTMatchInfoView::LAYOUT + "\" has no node " + name);
+    return n;
+}
+
+eng::ui::Widget* needWidget(eng::Node* root, const std::string& name) {
+    auto* w = dynamic_cast<eng::ui::Widget*>(need(root, name));
+    if (!w) throw eng::Error(std::string("layout \"") + DZMTTMatchInfoView::LAYOUT + "\": " + name + " is no widget");
+    return w;
+}
+
+}  // namespace
+
+std::shared_ptr<DZMTTMatchInfoView> DZMTTMatchInfoView::create(int64_t matchID) {
+    auto view = std::make_shared<DZMTTMatchInfoView>();
+    view->init(matchID);
+    return view;
+}
+
+void DZMTTMatchInfoView::init(int64_t matchID) {
+    matchID_ = matchID;
+    setName("DZMTTMatchInfoView");
+    root_ = eng::LayoutLoader::getInstance().load(LAYOUT).root;
+    addChild(root_);
+    const eng::Size win = eng::Director::getInstance().getWinSize();
+    setContentSize(win);
+    root_->setContentSize(win);
+    needWidget(root_.get(), "Image_color")->setContentSize(win);
+    window_ = need(root_.get(), "Image_matchmsg");
+    window_->setPosition({win.width / 2, win.height / 2});
+    holder_ = need(root_.get(), "Panel_childPanel");
+    for (const char* name : {"Image_color", "Button_x"})
+        needWidget(root_.get(), name)->addClickEventListener([this](eng::ui::Widget*) { onClose(); });
+    for (size_t i = 0; i < TAB_BUTTONS.size(); ++i) {
+        if (!dynamic_cast<eng::ui::Button*>(need(root_.get(), TAB_BUTTONS[i])))
+            throw eng::Error(std::string(LAYOUT) + ": " + TAB_BUTTONS[i] + " is no button");
+        const auto kind = static_cast<TabKind>(i);
+        needWidget(root_.get(), TAB_BUTTONS[i])->addClickEventListener([this, kind](eng::ui::Widget*) {
+            if (!closing_) showTab(kind);
+        });
+    }
+    showTab(TabKind::BRIEF);
+    // Always asked again: the final ranks need the prize places.
+    if (auto* logic = Registry::shared().get<DZMTTLogic>("DZMTTLogic"))
+        logic->queryMatchRewardInfo(matchID);
+    else
+        eng::log::warn("DZMTTMatchInfoView: no \"DZMTTLogic\"; nothing is asked");
+    runPopupEnterAction(window_);
+}
+
+void DZMTTMatchInfoView::showTab(TabKind kind) {
+    tab_ = kind;
+    holder_->removeAllChildren();
+    eng::NodePtr tab;
+    switch (kind) {
+        case TabKind::BRIEF: tab = DZMTTMatchInfoBriefView::create(matchID_); break;
+        case TabKind::REWARD: tab = DZMTTMatchInfoRewardView::create(matchID_); break;
+        case TabKind::RAISE_BLIND: tab = DZMTTMatchInfoRaiseBlindView::create(matchID_); break;
+        case TabKind::RANK: tab = DZMTTMatchInfoRankView::create(matchID_); break;
+    }
+    holder_->addChild(tab);
+    for (size_t i = 0; i < TAB_BUTTONS.size(); ++i) {
+        auto* button = static_cast<eng::ui::Button*>(getNode(root_.get(), TAB_BUTTONS[i]));
+        const bool on = static_cast<size_t>(kind) == i;
+        button->setBright(on);
+        button->loadTextureNormal(on ? TAB_LIGHT_IMAGE : TAB_IMAGE);
+        button->setTitleColor(on ? eng::Color3B{255, 255, 255} : eng::Color3B{159, 176, 194});
+        if (on)
+            button->setTitleOutline({126, 74, 6, 255}, 2);
+        else
+            button->setTitleOutline({54, 61, 69, 255}, 2);
+    }
+}
+
+DZMTTMatchInfoTab* DZMTTMatchInfoView::tabView() const {
+    if (!holder_ || holder_->getChildrenCount() == 0) return nullptr;
+    return dynamic_cast<DZMTTMatchInfoTab*>(holder_->getChildren().back().get());
+}
+
+void DZMTTMatchInfoView::onMatchBrief() { showTab(TabKind::BRIEF); }
+void DZMTTMatchInfoView::onMatchReward() { showTab(TabKind::REWARD); }
+void DZMTTMatchInfoView::onRaiseBlind() { showTab(TabKind::RAISE_BLIND); }
+void DZMTTMatchInfoView::onMatchRank() { showTab(TabKind::RANK); }
+
+void DZMTTMatchInfoView::onClose() {
+    if (closing_) return;
+    closing_ = true;
+    std::weak_ptr<eng::Node> self = shared_from_this();
+    runPopupExitAction(window_, [self] {
+        if (auto me = self.lock()) me->removeFromParent();
+    });
+}
+
+void DZMTTMatchInfoView::onEnter() {
+    Node::onEnter();
+    addBackKeyEntry({"DZMTTMatchInfoView", this, [this] { onClose(); }});
+}
+
+void DZMTTMatchInfoView::onExit() {
+    removeBackKeyEntry();
+    Node::onExit();
+}
+
+}  // namespace felt
