@@ -393,6 +393,13 @@ TEST_F(SeatViewTest, OwnSeatShowsItsFacesOtherSeatsShowBacks) {
     for (auto* back : other_->cards) EXPECT_TRUE(back->isVisible());
     EXPECT_TRUE(other_->self_cards.empty());
     EXPECT_FALSE(getNode(other_->root().get(), "FileNode_shoupai1")->isVisible());
+
+    // A right-half seat that is not the player's own shows backs even for real codes.
+    auto right = makeSeat({100, 200}, true);
+    o->handCard = {card(14, 2), card(14, 3)};
+    right->setUserInfo(o);
+    for (auto* back : right->cards) EXPECT_TRUE(back->isVisible());
+    for (auto& face : right->self_cards) EXPECT_FALSE(face->isVisible());
 }
 
 TEST_F(SeatViewTest, TheAnimatedDealTurnsTheOwnCardsOneAfterTheOther) {
