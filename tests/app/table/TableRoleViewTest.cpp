@@ -705,5 +705,31 @@ TEST_F(SeatViewTest, Screenshot) {
     if (!path.empty()) saveShot(path);
 }
 
+TEST_F(SeatViewTest, ScreenshotOfAFoldedOwnSeatAndARunningOutTurn) {
+    const std::string path = shotPath("table_seats_fold.png");
+    auto felt = eng::LayerColor::create({30, 128, 73, 255}, {1136, 640});
+    under->addChild(felt, 1);
+    own->root()->setPosition({470, 60});
+    other_->root()->setPosition({300, 380});
+    auto rec = ownRecord();
+    rec->handCard = {card(7, 1), card(2, 0)};
+    rec->state = PlayerState::fold;
+    own->setUserInfo(rec);
+    auto o = otherRecord();
+    o->handCard = {CARD_BACK, CARD_BACK};
+    o->state = PlayerState::acting;
+    other_->setUserInfo(o);
+    advance(12);  // three seconds left: the ring is short and nearly red
+    auto winner = makeSeat({640, 380}, false);
+    auto w = std::make_shared<SeatRecord>();
+    w->seat = 6, w->isEmpty = false, w->strNickName = "河牌王", w->icon = 8, w->money = 4560000, w->state = 1;
+    winner->setUserInfo(w);
+    winner->showWinCardTypebyCardType(2);
+    winner->showSelfAddMoneyOrExp({25000, 0}, 1);
+    advance(0.4);
+    EXPECT_FALSE(getNode(own->root().get(), "Sprite_paixing")->isVisible());
+    if (!path.empty()) saveShot(path);
+}
+
 }  // namespace
 }  // namespace felt::test
