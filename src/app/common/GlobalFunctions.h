@@ -42,6 +42,9 @@ void runPopupEnterAction(eng::Node* node);
 // Closes by scaling to 0.8, 0.1 and 0 (0.1 s each), waits 0.1 s, removes the node from its parent,
 // then calls done: 0.4 s in all.
 void runPopupExitAction(eng::Node* node, std::function<void()> done = {});
+// A popup's close: the exit action on its panel, then the popup leaves its parent. While it closes,
+// further calls (a second tap, the back key) do nothing; `closing` keeps that.
+void closePopupOnce(eng::Node& popup, eng::Node* panel, bool& closing);
 
 // Depth first, the root first: the first node named `name` under root (root included).
 eng::Node* getNode(eng::Node* root, std::string_view name);

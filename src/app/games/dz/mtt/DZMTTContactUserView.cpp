@@ -145,12 +145,7 @@ void DZMTTContactUserView::useGoodsReal() {
 }
 
 void DZMTTContactUserView::closePanel() {
-    if (closing_) return;
-    closing_ = true;
-    std::weak_ptr<eng::Node> self = shared_from_this();
-    runPopupExitAction(window_, [self] {
-        if (auto me = self.lock()) me->removeFromParent();
-    });
+    closePopupOnce(*this, window_, closing_);
 }
 
 void DZMTTContactUserView::onEnter() {

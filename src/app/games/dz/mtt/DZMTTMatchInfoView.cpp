@@ -106,12 +106,7 @@ void DZMTTMatchInfoView::onRaiseBlind() { showTab(TabKind::RAISE_BLIND); }
 void DZMTTMatchInfoView::onMatchRank() { showTab(TabKind::RANK); }
 
 void DZMTTMatchInfoView::onClose() {
-    if (closing_) return;
-    closing_ = true;
-    std::weak_ptr<eng::Node> self = shared_from_this();
-    runPopupExitAction(window_, [self] {
-        if (auto me = self.lock()) me->removeFromParent();
-    });
+    closePopupOnce(*this, window_, closing_);
 }
 
 void DZMTTMatchInfoView::onEnter() {

@@ -144,12 +144,7 @@ void DZMatchResultPopup::onBack() {
 void DZMatchResultPopup::onView() { onClose(); }
 
 void DZMatchResultPopup::onClose() {
-    if (closing_) return;
-    closing_ = true;
-    std::weak_ptr<eng::Node> self = shared_from_this();
-    runPopupExitAction(window_, [self] {
-        if (auto me = self.lock()) me->removeFromParent();
-    });
+    closePopupOnce(*this, window_, closing_);
 }
 
 void DZMatchResultPopup::onEnter() {

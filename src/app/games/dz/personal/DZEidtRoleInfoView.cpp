@@ -155,12 +155,7 @@ void DZEidtRoleInfoView::onResult(int64_t result) {
 }
 
 void DZEidtRoleInfoView::onClose() {
-    if (closing_) return;
-    closing_ = true;
-    std::weak_ptr<eng::Node> self = shared_from_this();
-    runPopupExitAction(body_.get(), [self] {
-        if (auto me = self.lock()) me->removeFromParent();
-    });
+    closePopupOnce(*this, body_.get(), closing_);
 }
 
 void DZEidtRoleInfoView::onEnter() {

@@ -186,12 +186,7 @@ void DZPlayerInfoView::refPanel() {
 }
 
 void DZPlayerInfoView::onClose() {
-    if (closing_) return;
-    closing_ = true;
-    std::weak_ptr<eng::Node> self = shared_from_this();
-    runPopupExitAction(bg_.get(), [self] {
-        if (auto me = self.lock()) me->removeFromParent();
-    });
+    closePopupOnce(*this, bg_.get(), closing_);
 }
 
 void DZPlayerInfoView::onEidtInfo() {

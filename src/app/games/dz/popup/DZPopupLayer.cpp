@@ -109,12 +109,7 @@ void DZPopupLayer::buildRichText(const DZPopupParams& params) {
 }
 
 void DZPopupLayer::onClose() {
-    if (closing_) return;
-    closing_ = true;
-    std::weak_ptr<eng::Node> self = shared_from_this();
-    runPopupExitAction(bg_, [self] {
-        if (auto me = self.lock()) me->removeFromParent();
-    });
+    closePopupOnce(*this, bg_, closing_);
 }
 
 void DZPopupLayer::onEnter() {

@@ -83,12 +83,7 @@ eng::Node* DZTabPopup::page() const {
 }
 
 void DZTabPopup::close() {
-    if (closing_) return;
-    closing_ = true;
-    std::weak_ptr<eng::Node> self = shared_from_this();
-    runPopupExitAction(frame_, [self] {
-        if (auto me = self.lock()) me->removeFromParent();
-    });
+    closePopupOnce(*this, frame_, closing_);
 }
 
 void DZTabPopup::onEnter() {

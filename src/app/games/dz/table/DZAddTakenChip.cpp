@@ -150,12 +150,7 @@ void DZAddTakenChip::setTakeMoney(int64_t amount) {
 }
 
 void DZAddTakenChip::onClose() {
-    if (closing_) return;
-    closing_ = true;
-    std::weak_ptr<eng::Node> self = shared_from_this();
-    runPopupExitAction(addbg_, [self] {
-        if (auto me = self.lock()) me->removeFromParent();
-    });
+    closePopupOnce(*this, addbg_, closing_);
 }
 
 void DZAddTakenChip::onOK() {

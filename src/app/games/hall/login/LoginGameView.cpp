@@ -53,12 +53,7 @@ void AccountPopupBase::onClick(const std::string& name, std::function<void()> fn
 }
 
 void AccountPopupBase::close() {
-    if (closing_) return;
-    closing_ = true;
-    std::weak_ptr<eng::Node> self = shared_from_this();
-    runPopupExitAction(bg_, [self] {
-        if (auto me = self.lock()) me->removeFromParent();
-    });
+    closePopupOnce(*this, bg_, closing_);
 }
 
 void AccountPopupBase::onEnter() {
