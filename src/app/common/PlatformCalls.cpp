@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/common/Events.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
@@ -29,10 +30,6 @@ std::optional<T> answer(const char* function, const char* failTag, const platfor
 }
 
 bool onAndroid() { return activityBridge().isAndroid(); }
-
-void raise(const char* event, std::any payload) {
-    eng::Director::getInstance().getEventDispatcher().dispatchCustom(event, std::move(payload));
-}
 
 const char* const CALL_ACCOUNT_FAIL = "callAccountandCode->error:";
 
@@ -86,23 +83,23 @@ void callOpenBackAgent() {
 
 int loginGamePlatform(const std::string& json) {
     eng::log::info("loginGamePlatform {}", redactJson(json, {"check"}));
-    raise(EVENT_PLATFORM_LOGIN, json);
+    raiseEvent(EVENT_PLATFORM_LOGIN, json);
     return 1;
 }
 
 void loginGameFail(const std::string& /*any*/) {
     eng::log::info("loginGameFail");
-    raise(EVENT_REMOVE_LOADING, {});
+    raiseEvent(EVENT_REMOVE_LOADING, {});
 }
 
 void payCallSuccess(const std::string& json) {
     eng::log::info("payCallSuccess {}", redactJson(json, {"orderId"}));
-    raise(EVENT_PAY_CALL_SUCCESS, json);
+    raiseEvent(EVENT_PAY_CALL_SUCCESS, json);
 }
 
 void payCallFail(const std::string& text) {
     eng::log::info("payCallFail {}", text);
-    raise(EVENT_PAY_CALL_FAIL, text);
+    raiseEvent(EVENT_PAY_CALL_FAIL, text);
 }
 
 void installActivityCallbacks() {

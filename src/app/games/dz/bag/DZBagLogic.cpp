@@ -2,6 +2,7 @@
 
 #include <any>
 
+#include "app/common/Events.h"
 #include "GameMessage.pb.h"
 #include "app/common/Registry.h"
 #include "engine/Director.h"
@@ -15,10 +16,6 @@ namespace felt {
 namespace {
 
 const char* const GAME = "game";
-
-void raise(const char* event, std::any payload = {}) {
-    eng::Director::getInstance().getEventDispatcher().dispatchCustom(event, std::move(payload));
-}
 
 }  // namespace
 
@@ -79,9 +76,9 @@ void DZBagLogic::updateOneBagItem(const UpdataOneItemServerMsg& msg) {
     bool known = model_->checkItem(item.itemID);
     model_->updateOneBagItem(item);
     if (known)
-        raise(EVENT_BAG_UPDATA_ONE_ITEM, BagUpdataOneItemEvent{{item.itemID, item.num}});
+        raiseEvent(EVENT_BAG_UPDATA_ONE_ITEM, BagUpdataOneItemEvent{{item.itemID, item.num}});
     else
-        raise(EVENT_BAG_ADD_ITEM, BagAddItemEvent{item.itemID});
+        raiseEvent(EVENT_BAG_ADD_ITEM, BagAddItemEvent{item.itemID});
 }
 
 void DZBagLogic::updateBagInfo(const UpdataAllItemServerMsg& msg) {
@@ -90,7 +87,7 @@ void DZBagLogic::updateBagInfo(const UpdataAllItemServerMsg& msg) {
     for (const auto& e : msg.allitem()) items.push_back(decodeOneItem(e));
     eng::log::info("DZBagLogic:updateBagInfo {} items", items.size());
     model_->updateBagInfo(std::move(items));
-    raise(EVENT_BAG_UPDATA_ALL);
+    raiseEvent(EVENT_BAG_UPDATA_ALL);
 }
 
 void DZBagLogic::useItemResponse(const UseItemResultServerMsg& msg) {
@@ -100,7 +97,7 @@ void DZBagLogic::useItemResponse(const UseItemResultServerMsg& msg) {
     r.items.reserve(size_t(msg.iteminfo_size()));
     for (const auto& got : msg.iteminfo()) r.items.push_back({got.nitemid(), got.namount()});
     eng::log::info("DZBagLogic:useItemResponse nResult={} nItemType={} {} items gained", r.result, r.type, r.items.size());
-    raise(EVENT_BAG_USE_RESULT, BagUseResultEvent{std::move(r)});
+    raiseEvent(EVENT_BAG_USE_RESULT, BagUseResultEvent{std::move(r)});
 }
 
 }  // namespace felt

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/common/Events.h"
 #include "GameMessage.pb.h"
 #include "app/common/Registry.h"
 #include "app/games/dz/common/DZCommonWords.h"
@@ -17,9 +18,6 @@ namespace felt {
 namespace {
 constexpr const char* HEARTBEAT_KEY = "DZCommonLogic_heartbeat";
 
-void raise(const std::string& name, std::any data = {}) {
-    eng::Director::getInstance().getEventDispatcher().dispatchCustom(name, std::move(data));
-}
 }  // namespace
 
 std::shared_ptr<DZCommonLogic> DZCommonLogic::create(Registry& registry) {
@@ -53,13 +51,13 @@ void DZCommonLogic::install() {
                 model_->updateTime(m.utctime());
             else
                 eng::log::warn("DZCommonLogic:updateTime reply without utcTime; offset kept");
-            raise("DZCommon_UpdateTime");
+            raiseEvent("DZCommon_UpdateTime");
         });
         listeners_.on<UpdataUserBaseInfoServerMsg>(211, [this](const UpdataUserBaseInfoServerMsg& m) {
             eng::log::info("DZCommonLogic:recvPlayerBaseInfo {}", m.id());
             model_->updatePlayerBaseInfo({m.id(), m.strnickname(), m.icon(), m.sex(), m.tokenmoney(), m.exp(),
                                           m.level(), m.state()});
-            raise("DZCommon_RecvPlayerBaseInfo");
+            raiseEvent("DZCommon_RecvPlayerBaseInfo");
         });
         listeners_.on<UpdataUserGameInfoServerMsg>(212, [this](const UpdataUserGameInfoServerMsg& m) {
             eng::log::info("DZCommonLogic:recvPlayerGameInfo {}", m.id());
@@ -71,29 +69,29 @@ void DZCommonLogic::install() {
             model_->updatePlayerGameInfo({m.id(), m.money(), m.profitlately(), m.moneyinhistory(),
                                           m.bonusinhistory(), m.gametimes(), winRate,
                                           std::vector<int64_t>(m.cards().begin(), m.cards().end())});
-            raise("DZCommon_RecvPlayerGameInfo");
+            raiseEvent("DZCommon_RecvPlayerGameInfo");
         });
         listeners_.on<UpdataUserMatchInfoServerMsg>(213, [this](const UpdataUserMatchInfoServerMsg& m) {
             eng::log::info("DZCommonLogic:recvPlayerMatchInfo {}", m.id());
             model_->updatePlayerMatchInfo({m.id(), m.partaketimes(), m.inshortlisttimes(), m.bestranking(),
                                            m.firsttimes(), m.secondtimes(), m.thirdtimes()});
-            raise("DZCommon_RecvPlayerMatchInfo");
+            raiseEvent("DZCommon_RecvPlayerMatchInfo");
         });
         listeners_.on<UpdataUserExpAndLevelServerMsg>(215, [this](const UpdataUserExpAndLevelServerMsg& m) {
             eng::log::info("DZCommonLogic:updateExp");
             const DZExpLevel v{m.exp(), m.level()};
             model_->updateExp(v);
-            raise("DZCommon_updateExp", v);
+            raiseEvent("DZCommon_updateExp", v);
         });
         listeners_.on<UpdataUserMoneyServerMsg>(216, [this](const UpdataUserMoneyServerMsg& m) {
             eng::log::info("DZCommonLogic:updateMoney");
             model_->updateMoney(m.money());
-            raise("DZCommon_updateMoney");
+            raiseEvent("DZCommon_updateMoney");
         });
         listeners_.on<UpdataUserTokenMoneyServerMsg>(217, [this](const UpdataUserTokenMoneyServerMsg& m) {
             eng::log::info("DZCommonLogic:updateTokenMoney");
             model_->updateTokenMoney(m.tokenmoney());
-            raise("DZCommon_updateTokenMoney");
+            raiseEvent("DZCommon_updateTokenMoney");
         });
         listeners_.on<SetUserInfoResultServerMsg>(219, [this](const SetUserInfoResultServerMsg& m) {
             eng::log::info("DZCommonLogic:updateUserInfo result {}", m.result());
@@ -105,7 +103,7 @@ void DZCommonLogic::install() {
                 if (m.has_sex()) info.sex = m.sex();
                 model_->updateSelfInfo(info);
             }
-            raise("DZCommon_updateUserInfo", m.result());
+            raiseEvent("DZCommon_updateUserInfo", m.result());
         });
         listeners_.on<SendNoticeServerMsg>(
             220, [this](const SendNoticeServerMsg& m) { recvNotice(m.noticeid(), m.money()); });
@@ -204,13 +202,13 @@ void DZCommonLogic::recvNotice(int64_t noticeId, int64_t money) {
             } else {
                 req.content = DZCommonWords::get("GLOBAL_DZ_BANKRUPT_NO_TIMES");
                 req.btnData = {{DZCommonWords::get("GLOBAL_DZ_CANCEL_BTN"), {}},
-                               {DZCommonWords::get("GLOBAL_DZ_SHOP_BTN"), [] { raise(OPEN_SHOP_EVENT); }}};
+                               {DZCommonWords::get("GLOBAL_DZ_SHOP_BTN"), [] { raiseEvent(OPEN_SHOP_EVENT); }}};
             }
             break;
         default:
             return;
     }
-    raise(NOTICE_DIALOG_EVENT, std::move(req));
+    raiseEvent(NOTICE_DIALOG_EVENT, std::move(req));
 }
 
 }  // namespace felt

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "app/common/Events.h"
 #include "GameMessage.pb.h"
 #include "app/common/Registry.h"
 #include "app/games/dz/common/DZCommonView.h"
@@ -23,10 +24,6 @@ namespace felt {
 namespace {
 
 const char* const GAME = "game";
-
-void raise(const char* event, std::any payload = {}) {
-    eng::Director::getInstance().getEventDispatcher().dispatchCustom(event, std::move(payload));
-}
 
 DZMatchPrize prizeRecord(const MatchPriceData& p) { return {p.pricetype(), p.priceval(), p.strprice()}; }
 
@@ -218,7 +215,7 @@ void DZMTTLogic::updateMatchInfo(const UpdataMatchInfoServerMsg& msg) {
     eng::log::info("DZMTTLogic:updateMatchInfo MatchID={} state={} CurPlayerNum={}", info.matchID, info.state,
                    info.curPlayerCnt);
     model_->updateMatchInfo(info);
-    raise(EVENT_MTT_UPDATE_MATCH_INFO, DZMTTMatchIdEvent{info.matchID});
+    raiseEvent(EVENT_MTT_UPDATE_MATCH_INFO, DZMTTMatchIdEvent{info.matchID});
 }
 
 void DZMTTLogic::updateMatchInfoList(const UpdataAllMatchInfoServerMsg& msg) {
@@ -227,7 +224,7 @@ void DZMTTLogic::updateMatchInfoList(const UpdataAllMatchInfoServerMsg& msg) {
     for (const auto& m : msg.allmatch()) list.push_back(decodeMatchInfo(m));
     eng::log::info("DZMTTLogic:updateMatchInfoList {} matches", list.size());
     model_->updateMatchInfoList(std::move(list));
-    raise(EVENT_MTT_UPDATE_MATCH_INFO_LIST);
+    raiseEvent(EVENT_MTT_UPDATE_MATCH_INFO_LIST);
 }
 
 void DZMTTLogic::updateMatchUpBlind(const UpdataMatchUpBlindServerMsg& msg) {
@@ -242,7 +239,7 @@ void DZMTTLogic::updateMatchUpBlind(const UpdataMatchUpBlindServerMsg& msg) {
     for (const auto& d : msg.data())
         update.upBlindData.push_back({d.level(), d.minblind(), d.maxblind(), d.frontpet(), d.minute()});
     model_->updateMatchUpBlind(std::move(update));
-    raise(EVENT_MTT_UPDATE_MATCH_UP_BLIND, DZMTTMatchIdEvent{msg.nmatchid()});
+    raiseEvent(EVENT_MTT_UPDATE_MATCH_UP_BLIND, DZMTTMatchIdEvent{msg.nmatchid()});
 }
 
 void DZMTTLogic::updateMatchReward(const UpdataMatchPriceServerMsg& msg) {
@@ -256,7 +253,7 @@ void DZMTTLogic::updateMatchReward(const UpdataMatchPriceServerMsg& msg) {
     update.rewardData.reserve(size_t(msg.data_size()));
     for (const auto& d : msg.data()) update.rewardData.push_back({d.rank(), d.rankrange(), prizeList(d.price())});
     model_->updateMatchReward(std::move(update));
-    raise(EVENT_MTT_UPDATE_MATCH_REWARD, DZMTTMatchIdEvent{msg.nmatchid()});
+    raiseEvent(EVENT_MTT_UPDATE_MATCH_REWARD, DZMTTMatchIdEvent{msg.nmatchid()});
 }
 
 void DZMTTLogic::updatePlayerCnt(const UpdataMatchPlayerNumServerMsg& msg) {
@@ -266,34 +263,34 @@ void DZMTTLogic::updatePlayerCnt(const UpdataMatchPlayerNumServerMsg& msg) {
     counts.reserve(size_t(msg.data_size()));
     for (const auto& d : msg.data()) counts.push_back({d.nmatchid(), d.nplayernum()});
     model_->updatePlayerCnt(counts);
-    raise(EVENT_MTT_UPDATE_PLAYER_CNT);
+    raiseEvent(EVENT_MTT_UPDATE_PLAYER_CNT);
 }
 
 void DZMTTLogic::signUpMatchResponse(const EnrollMatchResultServerMsg& msg) {
     eng::log::info("DZMTTLogic:signUpMatchResponse Result={} nMatchID={}", msg.result(), msg.nmatchid());
     if (msg.result() == 1) model_->playerSignIn(msg.nmatchid());
-    raise(EVENT_MTT_SIGN_IN_RESPONSE, DZMTTResultEvent{{msg.result(), msg.nmatchid()}});
+    raiseEvent(EVENT_MTT_SIGN_IN_RESPONSE, DZMTTResultEvent{{msg.result(), msg.nmatchid()}});
 }
 
 void DZMTTLogic::enterMatchResponse(const EnterMatchResultServerMsg& msg) {
     eng::log::info("DZMTTLogic:enterMatchResponse Result={} nMatchID={}", msg.result(), msg.nmatchid());
     if (msg.result() != 1) return;
-    raise(EVENT_MTT_ENTER_MATCH_RESPONSE, DZMTTResultEvent{{msg.result(), msg.nmatchid()}});
+    raiseEvent(EVENT_MTT_ENTER_MATCH_RESPONSE, DZMTTResultEvent{{msg.result(), msg.nmatchid()}});
 }
 
 void DZMTTLogic::viewMatchResponse(const ViewMatchResultServerMsg& msg) {
     eng::log::info("DZMTTLogic:viewMatchResponse Result={} nMatchID={}", msg.result(), msg.nmatchid());
-    raise(EVENT_MTT_VIEW_MATCH_RESPONSE, DZMTTResultEvent{{msg.result(), msg.nmatchid()}});
+    raiseEvent(EVENT_MTT_VIEW_MATCH_RESPONSE, DZMTTResultEvent{{msg.result(), msg.nmatchid()}});
 }
 
 void DZMTTLogic::settleMatch(const SettlementMatchServerMsg& msg) {
     eng::log::info("DZMTTLogic:settleMatch Rank={} {} prizes", msg.rank(), msg.price_size());
-    raise(EVENT_MTT_SETTLE_MATCH, DZMTTSettleEvent{{msg.rank(), prizeList(msg.price())}});
+    raiseEvent(EVENT_MTT_SETTLE_MATCH, DZMTTSettleEvent{{msg.rank(), prizeList(msg.price())}});
 }
 
 void DZMTTLogic::needCollectUserInfo(const NeedPlayerAdditionalInfoServerMsg& msg) {
     eng::log::info("DZMTTLogic:needCollectUserInfo {} details asked", msg.name_size());
-    raise(EVENT_MTT_NEED_COLLECT_USER_INFO, DZMTTNeedUserInfoEvent{{msg.name().begin(), msg.name().end()}});
+    raiseEvent(EVENT_MTT_NEED_COLLECT_USER_INFO, DZMTTNeedUserInfoEvent{{msg.name().begin(), msg.name().end()}});
 }
 
 void DZMTTLogic::notifyMatchEvent(const MatchNoticeServerMsg& msg) {
@@ -302,7 +299,7 @@ void DZMTTLogic::notifyMatchEvent(const MatchNoticeServerMsg& msg) {
     // A banner that cannot be built is reported, and the table still hears the notice.
     if (msg.noticeindex() == NOTICE_MATCH_START) eng::guard([&] { showStartBanner(msg.nmatchid(), msg.time()); });
     // After the banner, so a match table of this tournament can take it down again.
-    raise(EVENT_MTT_NOTIFY_MATCH_EVENT, DZMTTMatchNoticeEvent{{msg.noticeindex(), msg.nmatchid(), msg.time()}});
+    raiseEvent(EVENT_MTT_NOTIFY_MATCH_EVENT, DZMTTMatchNoticeEvent{{msg.noticeindex(), msg.nmatchid(), msg.time()}});
 }
 
 void DZMTTLogic::showStartBanner(int64_t matchID, int64_t startTime) {
@@ -333,18 +330,18 @@ void DZMTTLogic::showStartBanner(int64_t matchID, int64_t startTime) {
 void DZMTTLogic::notifyUpBlind(const UpBlindServerMsg& msg) {
     eng::log::info("DZMTTLogic:notifyUpBlind BigBlind={} NextBigBlind={} FrontPet={} time={}", msg.bigblind(),
                    msg.nextbigblind(), msg.frontpet(), msg.time());
-    raise(EVENT_MTT_NOTIFY_UP_BLIND, DZMTTUpBlindEvent{{msg.bigblind(), msg.nextbigblind(), msg.time()}});
+    raiseEvent(EVENT_MTT_NOTIFY_UP_BLIND, DZMTTUpBlindEvent{{msg.bigblind(), msg.nextbigblind(), msg.time()}});
 }
 
 void DZMTTLogic::notifyCurRank(const UpdataRealTimeRankServerMsg& msg) {
     eng::log::info("DZMTTLogic:notifyCurRank curRank={} curPlayerNum={}", msg.currank(), msg.curplayernum());
-    raise(EVENT_MTT_NOTIFY_CUR_RANK, DZMTTCurRankEvent{{msg.currank(), msg.curplayernum()}});
+    raiseEvent(EVENT_MTT_NOTIFY_CUR_RANK, DZMTTCurRankEvent{{msg.currank(), msg.curplayernum()}});
 }
 
 void DZMTTLogic::signOutMatchResponse(const CancelEnrollMatchResultServerMsg& msg) {
     eng::log::info("DZMTTLogic:signOutMatchResponse Result={} nMatchID={}", msg.result(), msg.nmatchid());
     if (msg.result() == 1) model_->playerSignOut(msg.nmatchid());
-    raise(EVENT_MTT_SIGN_OUT_RESPONSE, DZMTTResultEvent{{msg.result(), msg.nmatchid()}});
+    raiseEvent(EVENT_MTT_SIGN_OUT_RESPONSE, DZMTTResultEvent{{msg.result(), msg.nmatchid()}});
 }
 
 void DZMTTLogic::updateMatchRank(const UpdataRealTimeTopClientMsg& msg) {
@@ -353,7 +350,7 @@ void DZMTTLogic::updateMatchRank(const UpdataRealTimeTopClientMsg& msg) {
     update.rankList.reserve(size_t(msg.topdata_size()));
     for (const auto& t : msg.topdata()) update.rankList.push_back({t.nrank(), t.nick(), t.money()});
     model_->updateMatchRank(std::move(update));
-    raise(EVENT_MTT_UPDATE_MATCH_RANK);
+    raiseEvent(EVENT_MTT_UPDATE_MATCH_RANK);
 }
 
 }  // namespace felt

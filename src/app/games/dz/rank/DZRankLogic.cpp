@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/common/Events.h"
 #include "GameMessage.pb.h"
 #include "app/common/Registry.h"
 #include "app/games/dz/hall/DZCommonModel.h"
@@ -16,8 +17,6 @@ namespace felt {
 namespace {
 
 const char* const GAME = "game";
-
-void raise(const char* event) { eng::Director::getInstance().getEventDispatcher().dispatchCustom(event, {}); }
 
 // The entry fields every board shares; each board adds its value column.
 template <class Msg>
@@ -115,21 +114,21 @@ void DZRankLogic::updateLevelRankList(const UpdataLevelRankServerMsg& msg) {
     eng::log::info("DZRankLogic:updateLevelRankList {} entries, own rank {}, list time {}", msg.levelranktop_size(),
                    msg.ourlevelrank().rank(), msg.levelrankupdatatime());
     model_->updateLevelRankData(board(msg.levelranktop(), msg.ourlevelrank(), levelEntry));
-    raise(EVENT_RANK_UPDATE_EXP_LIST);
+    raiseEvent(EVENT_RANK_UPDATE_EXP_LIST);
 }
 
 void DZRankLogic::updateChipRankList(const UpdataChipRankServerMsg& msg) {
     eng::log::info("DZRankLogic:updateChipRankList {} entries, own rank {}, list time {}", msg.chipranktop_size(),
                    msg.ourchiprank().rank(), msg.chiprankupdatatime());
     model_->updateChipRankData(board(msg.chipranktop(), msg.ourchiprank(), chipEntry));
-    raise(EVENT_RANK_UPDATE_CHIP_LIST);
+    raiseEvent(EVENT_RANK_UPDATE_CHIP_LIST);
 }
 
 void DZRankLogic::updateProfitRankList(const UpdataProfitRankServerMsg& msg) {
     eng::log::info("DZRankLogic:updateProfitRankList {} entries, own rank {}, list time {}",
                    msg.profitranktop_size(), msg.ourprofitrank().rank(), msg.profitrankupdatatime());
     model_->updateGainRankData(board(msg.profitranktop(), msg.ourprofitrank(), profitEntry));
-    raise(EVENT_RANK_UPDATE_PROFIT_LIST);
+    raiseEvent(EVENT_RANK_UPDATE_PROFIT_LIST);
 }
 
 }  // namespace felt

@@ -2,6 +2,7 @@
 
 #include <any>
 
+#include "app/common/Events.h"
 #include "GameMessage.pb.h"
 #include "app/common/Registry.h"
 #include "engine/Director.h"
@@ -15,10 +16,6 @@ namespace felt {
 namespace {
 
 const char* const GAME = "game";
-
-void raise(const char* event, std::any payload = {}) {
-    eng::Director::getInstance().getEventDispatcher().dispatchCustom(event, std::move(payload));
-}
 
 }  // namespace
 
@@ -111,12 +108,12 @@ void DZRoomLogic::updateRoomList(const UpdataRoomInfoServerMsg& msg) {
     for (const auto& r : msg.rooms()) rooms.push_back(decodeRoom(r));
     model_->updateRoomList(std::move(rooms));
     eng::log::info("DZRoomLogic:updateRoomList {} rooms, {} kept", msg.rooms_size(), model_->roomList.size());
-    raise(EVENT_ROOM_RECV_ROOM_LIST);
+    raiseEvent(EVENT_ROOM_RECV_ROOM_LIST);
 }
 
 void DZRoomLogic::enterTableErr(const EnterTableErrorServerMsg& msg) {
     eng::log::info("DZRoomLogic:enterTableErr RESULT={}", msg.result());
-    raise(EVENT_ROOM_ENTER_TABLE_ERR);
+    raiseEvent(EVENT_ROOM_ENTER_TABLE_ERR);
 }
 
 void DZRoomLogic::updateTableList(const UpdataTableListServerMsg& msg) {
@@ -128,7 +125,7 @@ void DZRoomLogic::updateTableList(const UpdataTableListServerMsg& msg) {
         for (const auto& t : msg.tables()) tables.push_back(decodeTable(t));
         model_->updateTableList(tables);
     }
-    raise(EVENT_ROOM_RECV_TABLE_LIST, RoomRecvTableListEvent{{msg.curpageindex(), msg.pageamount()}});
+    raiseEvent(EVENT_ROOM_RECV_TABLE_LIST, RoomRecvTableListEvent{{msg.curpageindex(), msg.pageamount()}});
 }
 
 }  // namespace felt

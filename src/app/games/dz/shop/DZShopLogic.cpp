@@ -3,6 +3,7 @@
 #include <any>
 #include <charconv>
 
+#include "app/common/Events.h"
 #include "GameMessage.pb.h"
 #include "app/common/PlatformCalls.h"
 #include "app/common/Registry.h"
@@ -17,10 +18,6 @@ namespace felt {
 namespace {
 
 const char* const GAME = "game";
-
-void raise(const char* event, std::any payload) {
-    eng::Director::getInstance().getEventDispatcher().dispatchCustom(event, std::move(payload));
-}
 
 DZShopGoods goodsRecord(const GoodInfoInShop& g) {
     DZShopGoods r;
@@ -116,17 +113,17 @@ void DZShopLogic::updateShopItemList(const UpdataShopItemListServerMsg& msg) {
     for (const auto& g : msg.goods()) goods.push_back(goodsRecord(g));
     eng::log::info("DZShopLogic:updateShopItemList {} goods", goods.size());
     model_->updateItemList(goods);
-    raise(EVENT_SHOP_UPDATE_ITEM_LIST, ShopUpdateItemListEvent{std::move(goods)});
+    raiseEvent(EVENT_SHOP_UPDATE_ITEM_LIST, ShopUpdateItemListEvent{std::move(goods)});
 }
 
 void DZShopLogic::buyItemResponse(const BuyGoodResultServerMsg& msg) {
     eng::log::info("DZShopLogic:buyItemResponse nResult={} nID={}", msg.nresult(), msg.nid());
-    raise(EVENT_SHOP_BUY_ITEM, ShopBuyItemEvent{{msg.nresult(), msg.nid()}});
+    raiseEvent(EVENT_SHOP_BUY_ITEM, ShopBuyItemEvent{{msg.nresult(), msg.nid()}});
 }
 
 void DZShopLogic::varloPayResponse(const VarloSDKPayResultServerMsg& msg) {
     eng::log::info("DZShopLogic:varloPayResponse result={} order_id=***", msg.result());
-    raise(EVENT_PAY_RESULT, PayResultEvent{msg.result()});
+    raiseEvent(EVENT_PAY_RESULT, PayResultEvent{msg.result()});
 }
 
 }  // namespace felt

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/Events.h"
 #include "GameMessage.pb.h"
 #include "app/games/dz/table/DZGameLogic.h"
 #include "engine/Director.h"
@@ -17,10 +18,6 @@ namespace felt {
 namespace {
 
 const char* const GAME = "game";
-
-void raise(const char* event, std::any payload = {}) {
-    eng::Director::getInstance().getEventDispatcher().dispatchCustom(event, std::move(payload));
-}
 
 }  // namespace
 
@@ -103,7 +100,7 @@ void DZSNGLogic::updateOneSNGMatch(const UpdataSNGMatchInfoServerMsg& msg) {
     bool stored = model_->updateOneMatch(info);
     eng::log::info("DZSNGLogic:updateOneSNGMatch MatchID={} name={} players={}{}", *info.matchID, info.name,
                    info.curPlayerCnt, stored ? "" : " (not in the list)");
-    raise(EVENT_SNG_ONE_REFRESH, SNGOneRefreshEvent{*info.matchID});
+    raiseEvent(EVENT_SNG_ONE_REFRESH, SNGOneRefreshEvent{*info.matchID});
 }
 
 void DZSNGLogic::updateAllSNGMatch(const UpdataAllSNGMatchInfoServerMsg& msg) {
@@ -112,7 +109,7 @@ void DZSNGLogic::updateAllSNGMatch(const UpdataAllSNGMatchInfoServerMsg& msg) {
     for (const auto& m : msg.sngmatch()) list.push_back(decodeSNGMatch(m));
     eng::log::info("DZSNGLogic:updateAllSNGMatch {} matches", list.size());
     model_->updateMatchList(std::move(list));
-    raise(EVENT_SNG_SHOW_ALL);
+    raiseEvent(EVENT_SNG_SHOW_ALL);
 }
 
 void DZSNGLogic::recvPlayerFinalRank(const UpdataPlayerRankClientMsg& msg) {
@@ -124,7 +121,7 @@ void DZSNGLogic::recvPlayerFinalRank(const UpdataPlayerRankClientMsg& msg) {
         return;
     }
     model_->setFinalRank(r.uid, r.rank);
-    raise(EVENT_SNG_SHOW_FINAL_RANK, SNGShowFinalRankEvent{std::move(r)});
+    raiseEvent(EVENT_SNG_SHOW_FINAL_RANK, SNGShowFinalRankEvent{std::move(r)});
 }
 
 void DZSNGLogic::recvOverPlayerList(const UpdataAllPlayerRankClientMsg& msg) {

@@ -5,6 +5,7 @@
 #include <any>
 #include <array>
 
+#include "app/common/Events.h"
 #include "app/MyApp.h"
 #include "app/common/Registry.h"
 #include "engine/Director.h"
@@ -23,10 +24,6 @@ constexpr std::array<TableSceneRoute, 3> TABLE_SCENES = {{
     {MatchType::MTT, "app.games.dz.mtt", "DZMatchTableView"},
     {MatchType::SNG, "app.games.dz.sng", "DZSNGTableView"},
 }};
-
-void raise(const char* name, std::any payload) {
-    eng::Director::getInstance().getEventDispatcher().dispatchCustom(name, std::move(payload));
-}
 
 template <class List>
 std::vector<int64_t> copyList(const List& list) {
@@ -243,7 +240,7 @@ void DZGameLogic::playerTurn(const PlayerCanOperationClientMsg& msg) {
 
 void DZGameLogic::playerPlayRep(const PlayerOperationResultServerMsg& msg) {
     eng::log::info("DZGameLogic:playerPlayRep result {}", msg.result());
-    raise(TABLE_PLAY_REP, msg.result());
+    raiseEvent(TABLE_PLAY_REP, msg.result());
 }
 
 void DZGameLogic::dealCard(const DealCardServerMsg& msg) {
@@ -280,13 +277,13 @@ void DZGameLogic::enterPlay(const BecomePlayerServerMsg& msg) {
 
 void DZGameLogic::quitTable(const QuitGameServerMsg& msg) {
     eng::log::info("DZGameLogic:quitTable result {}", msg.result());
-    raise(TABLE_QUIT_TABLE, msg.result());
+    raiseEvent(TABLE_QUIT_TABLE, msg.result());
 }
 
 void DZGameLogic::useProp(const BuyActionItemResultServerMsg& msg) {
     eng::log::info("DZGameLogic:useProp nResult {} nBuyerID {} nUserID {} nItemID {}", msg.nresult(), msg.nbuyerid(),
                    msg.nuserid(), msg.nitemid());
-    raise(TABLE_USE_PROP, UsePropData{msg.nbuyerid(), msg.nuserid(), msg.nitemid()});
+    raiseEvent(TABLE_USE_PROP, UsePropData{msg.nbuyerid(), msg.nuserid(), msg.nitemid()});
 }
 
 void DZGameLogic::getExp(const GetExpInGameServerMsg& msg) {
@@ -296,7 +293,7 @@ void DZGameLogic::getExp(const GetExpInGameServerMsg& msg) {
 
 void DZGameLogic::notifyUserTalk(const PlayerTalkServerMsg& msg) {
     eng::log::info("DZGameLogic:notifyUserTalk nAccountID {} nFaceID {}", msg.naccountid(), msg.nfaceid());
-    raise(TABLE_USER_TALK, UserTalkData{msg.naccountid(), msg.nfaceid(), msg.strtalk(), msg.voice()});
+    raiseEvent(TABLE_USER_TALK, UserTalkData{msg.naccountid(), msg.nfaceid(), msg.strtalk(), msg.voice()});
 }
 
 }  // namespace felt
