@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include <fmt/format.h>
+
 #include "app/common/QmConstant.h"
 #include "app/common/QmGlobalConfig.h"
 #include "app/games/dz/common/DZCommonWords.h"
 #include "app/fw/common/UIHelper.h"
 #include "engine/Actions.h"
+#include "engine/Guard.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
 
@@ -126,6 +129,10 @@ void closePopupOnce(eng::Node& popup, eng::Node* panel, bool& closing) {
     runPopupExitAction(panel, [self] {
         if (auto me = self.lock()) me->removeFromParent();
     });
+}
+
+void throwMissingNode(std::string_view layout, std::string_view name, bool wrongType) {
+    throw eng::Error(fmt::format("layout \"{}\" {} {}", layout, wrongType ? "has the wrong type of node" : "has no node", name));
 }
 
 eng::Node* getNode(eng::Node* root, std::string_view name) { return UIHelper::seekNodeByName(root, name); }

@@ -20,19 +20,6 @@ namespace felt {
 
 namespace {
 
-eng::Node* need(eng::Node* root, const std::string& name) {
-    eng::Node* n = getNode(root, name);
-    if (!n) throw eng::Error(std::string("layout \"") + DZMTTContactUserView::LAYOUT + "\" has no node " + name);
-    return n;
-}
-
-template <class T>
-T* needAs(eng::Node* root, const std::string& name) {
-    auto* n = dynamic_cast<T*>(need(root, name));
-    if (!n) throw eng::Error(std::string("layout \"") + DZMTTContactUserView::LAYOUT + "\": " + name + " has the wrong type");
-    return n;
-}
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool allDigits(std::string_view t) { return std::all_of(t.begin(), t.end(), isDigit); }
@@ -83,21 +70,21 @@ void DZMTTContactUserView::init(std::vector<std::string> goods, std::optional<in
     const eng::Size win = eng::Director::getInstance().getWinSize();
     setContentSize(win);
     root_->setContentSize(win);
-    needAs<eng::ui::Widget>(root_.get(), "Image_color")->setContentSize(win);
-    window_ = need(root_.get(), "Image_bg");
+    requireNode<eng::ui::Widget>(root_.get(), "Image_color", DZMTTContactUserView::LAYOUT)->setContentSize(win);
+    window_ = requireNode(root_.get(), "Image_bg", DZMTTContactUserView::LAYOUT);
     window_->setPosition({win.width / 2, win.height / 2});
-    qq_ = needAs<eng::ui::TextField>(root_.get(), "TextField_qq");
-    mail_ = needAs<eng::ui::TextField>(root_.get(), "TextField_mail");
-    phone_ = needAs<eng::ui::TextField>(root_.get(), "TextField_phonenum");
+    qq_ = requireNode<eng::ui::TextField>(root_.get(), "TextField_qq", DZMTTContactUserView::LAYOUT);
+    mail_ = requireNode<eng::ui::TextField>(root_.get(), "TextField_mail", DZMTTContactUserView::LAYOUT);
+    phone_ = requireNode<eng::ui::TextField>(root_.get(), "TextField_phonenum", DZMTTContactUserView::LAYOUT);
     // Every way out tries to accept: the form cannot be dismissed empty.
     for (const char* name : {"Image_color", "Button_x", "Button_queding"})
-        needAs<eng::ui::Widget>(root_.get(), name)->addClickEventListener([this](eng::ui::Widget*) { sureCall(); });
+        requireNode<eng::ui::Widget>(root_.get(), name, DZMTTContactUserView::LAYOUT)->addClickEventListener([this](eng::ui::Widget*) { sureCall(); });
     setText(goods);
     runPopupEnterAction(window_);
 }
 
 void DZMTTContactUserView::setText(const std::vector<std::string>& goods) {
-    eng::Node* holder = need(root_.get(), "Text_titlecontent");
+    eng::Node* holder = requireNode(root_.get(), "Text_titlecontent", DZMTTContactUserView::LAYOUT);
     if (title_) title_->removeFromParent();
     std::string names;
     for (const auto& g : goods) names += (names.empty() ? "" : ",") + g;

@@ -20,18 +20,6 @@ namespace felt {
 
 namespace {
 
-eng::Node* need(eng::Node* root, const std::string& name) {
-    eng::Node* n = getNode(root, name);
-    if (!n) throw eng::Error(std::string("layout \"") + DZMTTMatchInfoView::LAYOUT + "\" has no node " + name);
-    return n;
-}
-
-eng::ui::Widget* needWidget(eng::Node* root, const std::string& name) {
-    auto* w = dynamic_cast<eng::ui::Widget*>(need(root, name));
-    if (!w) throw eng::Error(std::string("layout \"") + DZMTTMatchInfoView::LAYOUT + "\": " + name + " is no widget");
-    return w;
-}
-
 }  // namespace
 
 std::shared_ptr<DZMTTMatchInfoView> DZMTTMatchInfoView::create(int64_t matchID) {
@@ -48,17 +36,17 @@ void DZMTTMatchInfoView::init(int64_t matchID) {
     const eng::Size win = eng::Director::getInstance().getWinSize();
     setContentSize(win);
     root_->setContentSize(win);
-    needWidget(root_.get(), "Image_color")->setContentSize(win);
-    window_ = need(root_.get(), "Image_matchmsg");
+    requireNode<eng::ui::Widget>(root_.get(), "Image_color", DZMTTMatchInfoView::LAYOUT)->setContentSize(win);
+    window_ = requireNode(root_.get(), "Image_matchmsg", DZMTTMatchInfoView::LAYOUT);
     window_->setPosition({win.width / 2, win.height / 2});
-    holder_ = need(root_.get(), "Panel_childPanel");
+    holder_ = requireNode(root_.get(), "Panel_childPanel", DZMTTMatchInfoView::LAYOUT);
     for (const char* name : {"Image_color", "Button_x"})
-        needWidget(root_.get(), name)->addClickEventListener([this](eng::ui::Widget*) { onClose(); });
+        requireNode<eng::ui::Widget>(root_.get(), name, DZMTTMatchInfoView::LAYOUT)->addClickEventListener([this](eng::ui::Widget*) { onClose(); });
     for (size_t i = 0; i < TAB_BUTTONS.size(); ++i) {
-        if (!dynamic_cast<eng::ui::Button*>(need(root_.get(), TAB_BUTTONS[i])))
+        if (!dynamic_cast<eng::ui::Button*>(requireNode(root_.get(), TAB_BUTTONS[i], DZMTTMatchInfoView::LAYOUT)))
             throw eng::Error(std::string(LAYOUT) + ": " + TAB_BUTTONS[i] + " is no button");
         const auto kind = static_cast<TabKind>(i);
-        needWidget(root_.get(), TAB_BUTTONS[i])->addClickEventListener([this, kind](eng::ui::Widget*) {
+        requireNode<eng::ui::Widget>(root_.get(), TAB_BUTTONS[i], DZMTTMatchInfoView::LAYOUT)->addClickEventListener([this, kind](eng::ui::Widget*) {
             if (!closing_) showTab(kind);
         });
     }

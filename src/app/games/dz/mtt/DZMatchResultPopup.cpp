@@ -20,19 +20,6 @@ namespace felt {
 
 namespace {
 
-eng::Node* need(eng::Node* root, const std::string& name) {
-    eng::Node* n = getNode(root, name);
-    if (!n) throw eng::Error(std::string("layout \"") + DZMatchResultPopup::LAYOUT + "\" has no node " + name);
-    return n;
-}
-
-template <class T>
-T* needAs(eng::Node* root, const std::string& name) {
-    auto* n = dynamic_cast<T*>(need(root, name));
-    if (!n) throw eng::Error(std::string("layout \"") + DZMatchResultPopup::LAYOUT + "\": " + name + " has the wrong type");
-    return n;
-}
-
 // fmt with each "%s" replaced by the next filler segment; the text between them stays white.
 std::vector<eng::ui::RichSegment> fillFormat(std::string_view fmt, const std::vector<eng::ui::RichSegment>& fillers) {
     std::vector<eng::ui::RichSegment> out;
@@ -70,27 +57,27 @@ void DZMatchResultPopup::init(DZMatchResultData data) {
     const eng::Size win = eng::Director::getInstance().getWinSize();
     setContentSize(win);
     root_->setContentSize(win);
-    needAs<eng::ui::Widget>(root_.get(), "Image_color")->setContentSize(win);
-    window_ = need(root_.get(), "Image_bg");
+    requireNode<eng::ui::Widget>(root_.get(), "Image_color", DZMatchResultPopup::LAYOUT)->setContentSize(win);
+    window_ = requireNode(root_.get(), "Image_bg", DZMatchResultPopup::LAYOUT);
     window_->setPosition({win.width / 2, win.height / 2});
 
-    needAs<eng::ui::GlyphLabel>(root_.get(), "BmFont_rank")->setString(std::to_string(data_.rank));
+    requireNode<eng::ui::GlyphLabel>(root_.get(), "BmFont_rank", DZMatchResultPopup::LAYOUT)->setString(std::to_string(data_.rank));
     buildResultText();
 
     for (const char* name : {"Image_color", "Button_x"})
-        needAs<eng::ui::Widget>(root_.get(), name)->addClickEventListener([this](eng::ui::Widget*) { onClose(); });
-    eng::Node* one = need(root_.get(), "Panel_one");
-    eng::Node* two = need(root_.get(), "Panel_two");
+        requireNode<eng::ui::Widget>(root_.get(), name, DZMatchResultPopup::LAYOUT)->addClickEventListener([this](eng::ui::Widget*) { onClose(); });
+    eng::Node* one = requireNode(root_.get(), "Panel_one", DZMatchResultPopup::LAYOUT);
+    eng::Node* two = requireNode(root_.get(), "Panel_two", DZMatchResultPopup::LAYOUT);
     const std::string back = DZCommonWords::get("GLOBAL_DZ_MTT_BACK_HALL");
     one->setVisible(!data_.canView);
     two->setVisible(data_.canView);
-    auto* oneOk = needAs<eng::ui::Button>(one, "Button_queding");
+    auto* oneOk = requireNode<eng::ui::Button>(one, "Button_queding", DZMatchResultPopup::LAYOUT);
     oneOk->setTitleText(back);
     oneOk->addClickEventListener([this](eng::ui::Widget*) { onBack(); });
-    auto* left = needAs<eng::ui::Button>(two, "Button_quxiao");
+    auto* left = requireNode<eng::ui::Button>(two, "Button_quxiao", DZMatchResultPopup::LAYOUT);
     left->setTitleText(back);
     left->addClickEventListener([this](eng::ui::Widget*) { onBack(); });
-    auto* right = needAs<eng::ui::Button>(two, "Button_queding");
+    auto* right = requireNode<eng::ui::Button>(two, "Button_queding", DZMatchResultPopup::LAYOUT);
     right->setTitleText(DZCommonWords::get("GLOBAL_DZ_MTT_STAY_VIEW"));
     right->addClickEventListener([this](eng::ui::Widget*) { onView(); });
     // A hidden panel's buttons take no touches.
@@ -100,7 +87,7 @@ void DZMatchResultPopup::init(DZMatchResultData data) {
 }
 
 void DZMatchResultPopup::buildResultText() {
-    eng::Node* holder = need(root_.get(), "Text_result");
+    eng::Node* holder = requireNode(root_.get(), "Text_result", DZMatchResultPopup::LAYOUT);
     const std::string place = std::to_string(data_.rank);
     const auto red = eng::ui::RichSegment::makeText(place, RANK_COLOR, 255, RESULT_FONT, RESULT_FONT_SIZE);
     std::vector<eng::ui::RichSegment> segments;
@@ -112,7 +99,7 @@ void DZMatchResultPopup::buildResultText() {
         }
         segments = fillFormat(DZCommonWords::get("GLOBAL_DZ_MTT_WIN_RESULT"),
                               {red, eng::ui::RichSegment::makeText(lines, PRIZE_COLOR, 255, RESULT_FONT, RESULT_FONT_SIZE)});
-        needAs<eng::Sprite>(root_.get(), "Sprite_cup")->setTexture(WIN_CUP);
+        requireNode<eng::Sprite>(root_.get(), "Sprite_cup", DZMatchResultPopup::LAYOUT)->setTexture(WIN_CUP);
     } else {
         segments = fillFormat(DZCommonWords::get("GLOBAL_DZ_MTT_LOSE_RESULT"), {red});
     }
