@@ -6,6 +6,7 @@
 #include "app/common/ErrorHook.h"
 #include "app/common/PlatformCalls.h"
 #include "app/common/Registry.h"
+#include "app/common/VoiceCallBacks.h"
 #include "app/games/dz/common/DZSound.h"
 #include "app/games/hall/login/RunningSceneScreens.h"
 #include "config.h"
@@ -30,6 +31,8 @@ bool boot(const BootOptions& options) {
     user_device = loadUserDevice(userSettings());
     DZSound::setAudio(options.audio);
     installActivityCallbacks();
+    // The voice service may answer as soon as it is set up, before the login signs in to it.
+    installVoiceCallbacks();
     installScriptErrorHook();
     // The login and the session show their overlays and dialogs on the running scene.
     setSessionScreens(std::make_shared<RunningSceneScreens>());
@@ -58,6 +61,7 @@ void shutdown() {
     DZSound::setAudio(nullptr);
     setSessionScreens(nullptr);
     platform::setActivityCallbacks({});
+    uninstallVoiceCallbacks();
     eng::setErrorReporter(nullptr);
     Registry::shared().clear();
 }

@@ -64,8 +64,11 @@ TEST_F(BootTest, ShowsTheBootSceneThenTheLoginSceneWithTheScreensInstalled) {
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_NE(Registry::shared().get<LoginLogic>("LoginLogic"), nullptr);
     EXPECT_NE(dynamic_cast<RunningSceneScreens*>(&sessionScreens()), nullptr) << "the overlays reach the screen";
+    EXPECT_TRUE(platform::yvCallbacks().gRecordCallBack && platform::yvCallbacks().cpLoginCallBack)
+        << "the voice service can answer before the login signs in";
     shutdown();
     EXPECT_EQ(dynamic_cast<RunningSceneScreens*>(&sessionScreens()), nullptr);
+    EXPECT_FALSE(platform::yvCallbacks().gRecordCallBack);
 }
 
 TEST_F(BootTest, AFailedBootIsReportedAndShowsNoScene) {
