@@ -12,8 +12,8 @@
 namespace felt {
 
 namespace {
-// The strip's place on the popup body: across the foot of the figures column.
-constexpr eng::Vec2 STRIP_POSITION{612, 0};
+// The strip's place on the popup body: the free foot of the profile column.
+constexpr eng::Vec2 STRIP_POSITION{160, 88};
 }  // namespace
 
 std::shared_ptr<DZTablePlayerInfoView> DZTablePlayerInfoView::create(DZCommonLogic* common, DZGameLogic* table) {
