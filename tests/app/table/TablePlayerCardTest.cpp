@@ -157,6 +157,8 @@ TEST_F(PlayerCardTest, ArrowsStepByAFifthAndStopAtBothEnds) {
     for (auto [right, expected] : steps) {
         tap(card.get(), right ? "Button_right" : "Button_left");
         EXPECT_FLOAT_EQ(strip()->getListPercent(), expected);
+        advance(0.35);
+        EXPECT_NEAR(strip()->getListView()->getScrolledPercentHorizontal(), expected, 0.5);
     }
     EXPECT_TRUE(sentOf<BuyActionItemClientMsg>(238).empty());
 }
@@ -176,9 +178,27 @@ TEST_F(PlayerCardTest, Screenshot) {
     if (shot.empty()) GTEST_SKIP() << "FELT_SHOT_DIR not set";
     dressScene();
     table(fiveProps(), true);
+    DZPlayerBaseInfo base;
+    base.uid = OTHER;
+    base.strNickName = "Lucky_Anna";
+    base.icon = 7;
+    base.tokenmoney = 350;
+    base.level = 12;
+    base.state = 2;
+    commonLogic->model().updatePlayerBaseInfo(base);
+    DZPlayerGameInfo game;
+    game.uid = OTHER;
+    game.money = 123456;
+    game.gameTimes = 812;
+    game.winRate = 0.3125;
+    commonLogic->model().updatePlayerGameInfo(game);
     openCard(OTHER);
+    card->refPanel();
     advance(0.5);
     saveShot(shot);
+    for (int i = 0; i < 5; ++i) tap(card.get(), "Button_right");
+    advance(0.5);
+    saveShot(shotPath("playercard_props_right.png"));
 }
 
 }  // namespace
