@@ -11,7 +11,6 @@
 #include "app/games/dz/hall/DZCommonLogic.h"
 #include "app/games/dz/table/DZTablePlayerInfoView.h"
 #include "app/games/dz/table/DZTablePropView.h"
-#include "app/games/dz/table/TableRoleView.h"
 #include "engine/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
@@ -33,7 +32,6 @@ protected:
     }
     void TearDown() override {
         card.reset();
-        TableRoleView::setPlayerCardOpener({});
         TableWidgetTest::TearDown();
         commonLogic.reset();
     }
@@ -58,13 +56,13 @@ protected:
         d.interactiveProp = props;
         ASSERT_TRUE(logic->getTableModel()->updateTableData(d));
     }
+    // The five props, listed by index in the reverse order of their ids (5 first).
     static std::vector<PropEntry> fiveProps() {
         std::vector<PropEntry> out;
-        for (int64_t id = 1; id <= 5; ++id) out.push_back({id, id, 0, id * 100, "p", "r"});
+        for (int64_t id = 1; id <= 5; ++id) out.push_back({id, 6 - id, 0, id * 100, "p", "r"});
         return out;
     }
     void openCard(int64_t uid) {
-        TableRoleView::setPlayerCardOpener(openTablePlayerCard);
         openTablePlayerCard(uid);
         frame(0);
         for (const auto& c : eng::Director::getInstance().getRunningScene()->getChildren())
@@ -118,6 +116,7 @@ TEST_P(PlayerCardWhoTest, OwnSeatHasNoStripOthersHaveItEvenForASpectator) {
     table(fiveProps(), GetParam().seated);
     openCard(GetParam().target);
     EXPECT_EQ(strip()->isVisible(), GetParam().strip);
+    EXPECT_FALSE(card->editBtn()->isVisible());
 }
 INSTANTIATE_TEST_SUITE_P(Cases, PlayerCardWhoTest,
                          ::testing::Values(WhoCase{"own", true, SELF, false}, WhoCase{"seatedOther", true, OTHER, true},
@@ -132,8 +131,9 @@ TEST_P(PlayerCardThrowTest, EachPropSendsItsIdAtTheTargetAndClosesTheCard) {
     table(fiveProps(), false);
     openCard(OTHER);
     advance(0.5);
-    const auto index = static_cast<size_t>(GetParam() - 1);
-    auto item = std::static_pointer_cast<eng::ui::Widget>(strip()->getListView()->getItems().at(index));
+    const auto index = static_cast<size_t>(5 - GetParam());
+    auto item = std::static_pointer_cast<eng::ui::Button>(strip()->getListView()->getItems().at(index));
+    EXPECT_EQ(item->getNormalImage(), "dz/image/dz_common/tykj/dz_dj" + std::to_string(GetParam()) + ".png");
     // Bring the item into the clipped strip before tapping it.
     strip()->getListView()->jumpToItem(index, {0.5f, 0.5f}, {0.5f, 0.5f});
     frame(0);
