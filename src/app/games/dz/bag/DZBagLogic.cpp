@@ -2,6 +2,7 @@
 
 #include <any>
 
+#include "app/common/FeatureConnections.h"
 #include "app/common/Events.h"
 #include "GameMessage.pb.h"
 #include "app/common/Registry.h"
@@ -13,18 +14,9 @@
 
 namespace felt {
 
-namespace {
-
-const char* const GAME = "game";
-
-}  // namespace
-
 void createDZBagLogic(Registry& registry) {
-    auto nets = registry.getShared<NetNotifyCenter>("NetNotifyCenter");
-    if (!nets) {
-        eng::log::error("DZBagLogic: needs \"NetNotifyCenter\" in the registry; not built");
-        return;
-    }
+    auto nets = featureConnections(registry, "DZBagLogic");
+    if (!nets) return;
     // The registry keeps the connections for the whole run, so the reference stays good.
     registry.set("DZBagLogic", std::make_shared<DZBagLogic>(*nets));
 }

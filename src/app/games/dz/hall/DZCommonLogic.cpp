@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/common/Events.h"
+#include "app/common/FeatureConnections.h"
 #include "GameMessage.pb.h"
 #include "app/common/Registry.h"
 #include "app/games/dz/common/DZCommonWords.h"
@@ -22,7 +23,7 @@ constexpr const char* HEARTBEAT_KEY = "DZCommonLogic_heartbeat";
 
 std::shared_ptr<DZCommonLogic> DZCommonLogic::create(Registry& registry) {
     std::shared_ptr<NetManager> game;
-    if (auto* center = registry.get<NetNotifyCenter>("NetNotifyCenter")) game = center->getNetByName("game");
+    if (auto* center = registry.get<NetNotifyCenter>("NetNotifyCenter")) game = center->getNetByName(GAME);
     if (!game) eng::log::warn("DZCommonLogic:create no game connection; listening to nothing");
     auto logic = std::make_shared<DZCommonLogic>(game);
     registry.set("DZCommonLogic", logic);
@@ -150,7 +151,7 @@ void DZCommonLogic::send(uint16_t id, const google::protobuf::Message& msg) {
         eng::log::warn("DZCommonLogic: no NetNotifyCenter; {} not sent", id);
         return;
     }
-    center->sendMsgByName("game", id, msg);
+    center->sendMsgByName(GAME, id, msg);
 }
 
 void DZCommonLogic::showMarquee() {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "app/common/FeatureConnections.h"
 #include "app/common/Events.h"
 #include "GameMessage.pb.h"
 #include "app/common/Registry.h"
@@ -23,7 +24,6 @@ namespace felt {
 
 namespace {
 
-const char* const GAME = "game";
 
 DZMatchPrize prizeRecord(const MatchPriceData& p) { return {p.pricetype(), p.priceval(), p.strprice()}; }
 
@@ -79,11 +79,8 @@ DZMatchInfo decodeMatchInfo(const UpdataMatchInfoServerMsg& msg) {
 }
 
 void createDZMTTLogic(Registry& registry) {
-    auto nets = registry.getShared<NetNotifyCenter>("NetNotifyCenter");
-    if (!nets) {
-        eng::log::error("DZMTTLogic: needs \"NetNotifyCenter\" in the registry; not built");
-        return;
-    }
+    auto nets = featureConnections(registry, "DZMTTLogic");
+    if (!nets) return;
     std::function<int64_t()> serverNow;
     if (auto common = registry.getShared<DZCommonModel>("DZCommonModel")) {
         serverNow = [weak = std::weak_ptr<DZCommonModel>(common)] {

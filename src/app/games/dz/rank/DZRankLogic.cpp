@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/common/FeatureConnections.h"
 #include "app/common/Events.h"
 #include "GameMessage.pb.h"
 #include "app/common/Registry.h"
@@ -16,7 +17,6 @@ namespace felt {
 
 namespace {
 
-const char* const GAME = "game";
 
 // The entry fields every board shares; each board adds its value column.
 template <class Msg>
@@ -68,11 +68,8 @@ int64_t deviceSeconds() {
 }  // namespace
 
 void createDZRankLogic(Registry& registry) {
-    auto nets = registry.getShared<NetNotifyCenter>("NetNotifyCenter");
-    if (!nets) {
-        eng::log::error("DZRankLogic: needs \"NetNotifyCenter\" in the registry; not built");
-        return;
-    }
+    auto nets = featureConnections(registry, "DZRankLogic");
+    if (!nets) return;
     // The registry keeps the connections for the whole run, so the reference stays good.
     registry.set("DZRankLogic",
                  std::make_shared<DZRankLogic>(*nets, registry, registry.getShared<DZCommonModel>("DZCommonModel")));

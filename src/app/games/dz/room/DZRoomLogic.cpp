@@ -2,6 +2,7 @@
 
 #include <any>
 
+#include "app/common/FeatureConnections.h"
 #include "app/common/Events.h"
 #include "GameMessage.pb.h"
 #include "app/common/Registry.h"
@@ -12,12 +13,6 @@
 #include "net/NetNotifyCenter.h"
 
 namespace felt {
-
-namespace {
-
-const char* const GAME = "game";
-
-}  // namespace
 
 DZRoomInfo decodeRoom(const roomInfo& r) {
     DZRoomInfo room;
@@ -53,11 +48,8 @@ DZRoomTableInfo decodeTable(const TableInfo& t) {
 }
 
 void createDZRoomLogic(Registry& registry) {
-    auto nets = registry.getShared<NetNotifyCenter>("NetNotifyCenter");
-    if (!nets) {
-        eng::log::error("DZRoomLogic: needs \"NetNotifyCenter\" in the registry; not built");
-        return;
-    }
+    auto nets = featureConnections(registry, "DZRoomLogic");
+    if (!nets) return;
     // The registry keeps the connections for the whole run, so the reference stays good.
     registry.set("DZRoomLogic", std::make_shared<DZRoomLogic>(*nets));
 }

@@ -3,6 +3,7 @@
 #include <any>
 #include <charconv>
 
+#include "app/common/FeatureConnections.h"
 #include "app/common/Events.h"
 #include "GameMessage.pb.h"
 #include "app/common/PlatformCalls.h"
@@ -17,7 +18,6 @@ namespace felt {
 
 namespace {
 
-const char* const GAME = "game";
 
 DZShopGoods goodsRecord(const GoodInfoInShop& g) {
     DZShopGoods r;
@@ -39,11 +39,8 @@ DZShopGoods goodsRecord(const GoodInfoInShop& g) {
 }  // namespace
 
 void createDZShopLogic(Registry& registry) {
-    auto nets = registry.getShared<NetNotifyCenter>("NetNotifyCenter");
-    if (!nets) {
-        eng::log::error("DZShopLogic: needs \"NetNotifyCenter\" in the registry; not built");
-        return;
-    }
+    auto nets = featureConnections(registry, "DZShopLogic");
+    if (!nets) return;
     // The registry keeps the connections for the whole run, so the reference stays good.
     registry.set("DZShopLogic", std::make_shared<DZShopLogic>(*nets));
 }

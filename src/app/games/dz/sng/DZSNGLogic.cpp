@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/FeatureConnections.h"
 #include "app/common/Events.h"
 #include "GameMessage.pb.h"
 #include "app/games/dz/table/DZGameLogic.h"
@@ -15,18 +16,9 @@
 
 namespace felt {
 
-namespace {
-
-const char* const GAME = "game";
-
-}  // namespace
-
 void createDZSNGLogic(Registry& registry) {
-    auto nets = registry.getShared<NetNotifyCenter>("NetNotifyCenter");
-    if (!nets) {
-        eng::log::error("DZSNGLogic: needs \"NetNotifyCenter\" in the registry; not built");
-        return;
-    }
+    auto nets = featureConnections(registry, "DZSNGLogic");
+    if (!nets) return;
     // The registry keeps the connections for the whole run, so the reference stays good.
     auto logic = std::make_shared<DZSNGLogic>(*nets, registry);
     registry.set("DZSNGLogic", logic);

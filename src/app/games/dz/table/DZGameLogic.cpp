@@ -12,12 +12,11 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
 #include "net/NetManager.h"
+#include "app/common/FeatureConnections.h"
 #include "net/NetNotifyCenter.h"
 
 namespace felt {
 namespace {
-
-constexpr const char* GAME = "game";
 
 constexpr std::array<TableSceneRoute, 3> TABLE_SCENES = {{
     {MatchType::Normal, "app.games.dz.table", "TableView"},
