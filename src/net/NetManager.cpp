@@ -1,10 +1,12 @@
 #include "net/NetManager.h"
 
+#include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 
 #include <charconv>
 
 #include "engine/Log.h"
+#include "proto/Commands.h"
 
 namespace felt {
 
@@ -119,6 +121,10 @@ void NetManager::sendMsg(uint16_t id, const google::protobuf::Message& msg) {
                          " lacks required fields: " + msg.InitializationErrorString());
     logMessage("NetManager:sendMsg " + config_.name + " " + std::to_string(id), msg);
     qm_->send(encodeFrame(id, msg));
+}
+
+void NetManager::send(const google::protobuf::Message& msg) {
+    sendMsg(commandIdOf(msg.GetDescriptor()->name()), msg);
 }
 
 void NetManager::disconnect() {

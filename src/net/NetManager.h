@@ -70,6 +70,8 @@ public:
     // Frames and writes msg; a message with an unset required field throws eng::Error and
     // nothing is sent. While the connection is down the frame is lost.
     void sendMsg(uint16_t id, const google::protobuf::Message& msg);
+    // The same, with the id of the one command that carries the message's type.
+    void send(const google::protobuf::Message& msg);
 
     void setConnectedListener(std::function<void()> fn) { config_.connectedlistener = std::move(fn); }
     void setRepeatConnectListener(std::function<void()> fn) { config_.repeatConnectlistener = std::move(fn); }

@@ -1,6 +1,10 @@
 #include "net/NetNotifyCenter.h"
 
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
+
 #include "engine/Log.h"
+#include "proto/Commands.h"
 
 namespace felt {
 
@@ -37,6 +41,10 @@ bool NetNotifyCenter::sendMsgByName(const std::string& name, uint16_t id, const 
     }
     net->sendMsg(id, msg);
     return true;
+}
+
+bool NetNotifyCenter::send(const std::string& name, const google::protobuf::Message& msg) {
+    return sendMsgByName(name, commandIdOf(msg.GetDescriptor()->name()), msg);
 }
 
 }  // namespace felt

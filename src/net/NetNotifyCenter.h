@@ -19,6 +19,8 @@ public:
     // Sends through the named connection; logs "Can't find <name> in netMgr" when there is none.
     // Returns whether a connection was found (a frame may still be lost while it is down).
     bool sendMsgByName(const std::string& name, uint16_t id, const google::protobuf::Message& msg);
+    // sendMsgByName with the id of the one command that carries the message's type.
+    bool send(const std::string& name, const google::protobuf::Message& msg);
 
     const std::map<std::string, std::shared_ptr<NetManager>>& net_list() const { return nets_; }
 

@@ -1,6 +1,8 @@
 #include "proto/Commands.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "ClientMessage.pb.h"
 #include "GameMessage.pb.h"
@@ -120,6 +122,18 @@ const CommandInfo* findCommand(uint16_t id) {
     auto it = std::lower_bound(std::begin(COMMANDS), std::end(COMMANDS), id,
                                [](const CommandInfo& c, uint16_t v) { return c.id < v; });
     return it != std::end(COMMANDS) && it->id == id ? &*it : nullptr;
+}
+
+const CommandInfo* findCommandOf(std::string_view messageName) {
+    for (const auto& c : COMMANDS)
+        if (c.messageName == messageName) return &c;
+    return nullptr;
+}
+
+uint16_t commandIdOf(std::string_view messageName) {
+    const CommandInfo* c = findCommandOf(messageName);
+    if (!c) throw std::logic_error("no command carries " + std::string(messageName));
+    return c->id;
 }
 
 }  // namespace felt

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "net/NetManager.h"
+#include "proto/Commands.h"
 
 namespace felt {
 
@@ -40,6 +41,16 @@ public:
     template <class T, class Owner>
     void on(uint16_t id, Owner* owner, void (Owner::*handler)(const T&)) {
         on<T>(id, [owner, handler](const T& msg) { (owner->*handler)(msg); });
+    }
+
+    // The same with the id of the command that carries T, so id and type cannot disagree.
+    template <class T, class Owner>
+    void on(Owner* owner, void (Owner::*handler)(const T&)) {
+        on<T>(commandId<T>(), owner, handler);
+    }
+    template <class T>
+    void on(std::function<void(const T&)> fn) {
+        on<T>(commandId<T>(), std::move(fn));
     }
 
     void clear() {

@@ -131,10 +131,6 @@ void closePopupOnce(eng::Node& popup, eng::Node* panel, bool& closing) {
     });
 }
 
-void throwMissingNode(std::string_view layout, std::string_view name, bool wrongType) {
-    throw eng::Error(fmt::format("layout \"{}\" {} {}", layout, wrongType ? "has the wrong type of node" : "has no node", name));
-}
-
 eng::Node* getNode(eng::Node* root, std::string_view name) { return UIHelper::seekNodeByName(root, name); }
 
 eng::Node* getWidget(eng::Node* root, std::string_view name) { return UIHelper::seekWidgetByName(root, name); }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "packages/mvc/Require.h"
+
 namespace eng {
 class Node;
 }
@@ -47,17 +49,11 @@ void runPopupExitAction(eng::Node* node, std::function<void()> done = {});
 void closePopupOnce(eng::Node& popup, eng::Node* panel, bool& closing);
 
 // Depth first, the root first: the first node named `name` under root (root included).
-[[noreturn]] void throwMissingNode(std::string_view layout, std::string_view name, bool wrongType);
 eng::Node* getNode(eng::Node* root, std::string_view name);
-// getNode for a node a view cannot work without: the node as T, or eng::Error naming the layout
-// and the node.
+// Pointer form of require<T>, for older views.
 template <class T = eng::Node>
 T* requireNode(eng::Node* root, std::string_view name, std::string_view layout) {
-    eng::Node* n = getNode(root, name);
-    if (!n) throwMissingNode(layout, name, false);
-    auto* typed = dynamic_cast<T*>(n);
-    if (!typed) throwMissingNode(layout, name, true);
-    return typed;
+    return &require<T>(root, name, layout);
 }
 // The same walk, matching widgets (eng::ui::Widget) only.
 eng::Node* getWidget(eng::Node* root, std::string_view name);

@@ -61,6 +61,7 @@ void ViewBase::createResoueceNode(const std::string& resourceFilename) {
     if (resource_.root) resource_.root->removeFromParent();
     resource_ = std::move(layout);
     addChild(resource_.root);
+    bindParts(resource_.root.get(), resourceFilename);
     // A layout replaced after creation takes the back key over from the old one.
     if (created_) addKeyListener();
 }

@@ -16,6 +16,7 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/layout/LayoutLoader.h"
+#include "packages/mvc/Require.h"
 
 namespace felt {
 
@@ -44,7 +45,8 @@ private:
 void addBackKeyEntry(BackKeyEntry entry);
 void removeBackKeyEntry();
 
-class ViewBase : public eng::Node {
+// A scene's view: require<T>(name), find<T>(name) and onClick(name, fn) look in its layout.
+class ViewBase : public eng::Node, public LayoutParts {
 public:
     ViewBase();
     ~ViewBase() override;

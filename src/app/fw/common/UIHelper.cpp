@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Node.h"
+#include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Widget.h"
 
 namespace felt {
@@ -21,7 +22,7 @@ eng::Node* depthFirst(eng::Node* node, const Match& match) {
 }  // namespace
 
 eng::Node* UIHelper::seekNodeByName(eng::Node* root, std::string_view name) {
-    return depthFirst(root, [name](const eng::Node& n) { return n.getName() == name; });
+    return eng::findNode(root, name);
 }
 
 eng::Node* UIHelper::seekNodeByTag(eng::Node* root, int tag) {
