@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         PopupTest::SetUp();
         auto& events = eng::Director::getInstance().getEventDispatcher();
-        for (const char* name : {EVENT_LOGIN_VARLO, EVENT_REGSITER_VARLO, EVENT_REGISTER_VIEW})
+        for (const char* name : {EVENT_LOGIN_VARLO.name, EVENT_REGSITER_VARLO.name, EVENT_REGISTER_VIEW.name})
             events.addCustomListenerFixed(
                 name,
                 [this, name](eng::EventCustom& e) {
@@ -73,7 +73,7 @@ TEST_P(LoginConfirmTest, HandsOnAccountAndPasswordOnlyWhenBothAreGiven) {
     tap(popup, "Button_queding");
     advance(0.5);
     if (c.handsOn) {
-        EXPECT_EQ(raised, (std::vector<Raised>{{EVENT_LOGIN_VARLO, c.account, c.code}}));
+        EXPECT_EQ(raised, (std::vector<Raised>{{EVENT_LOGIN_VARLO.name, c.account, c.code}}));
         EXPECT_FALSE(attached(popup));
     } else {
         EXPECT_TRUE(raised.empty());
@@ -111,7 +111,7 @@ TEST_F(AccountPopupTest, RegisterClosesThenAsksForTheRegisterPopupWhichTheSceneO
     auto* popup = open<LoginGameView>();
     tap(popup, "Button_register");
     EXPECT_TRUE(popup->isClosing());
-    EXPECT_EQ(raised, (std::vector<Raised>{{EVENT_REGISTER_VIEW, "", ""}}));
+    EXPECT_EQ(raised, (std::vector<Raised>{{EVENT_REGISTER_VIEW.name, "", ""}}));
 
     // The login scene's part, on a scene of its own.
     class Opener : public LoginScene {
@@ -119,8 +119,7 @@ TEST_F(AccountPopupTest, RegisterClosesThenAsksForTheRegisterPopupWhichTheSceneO
         using LoginScene::onRegisterView;
     };
     Opener opener;
-    eng::EventCustom e{EVENT_REGISTER_VIEW, {}};
-    opener.onRegisterView(e);
+    opener.onRegisterView();
     advance(0.45);
     EXPECT_EQ(running()->getChildByName(RegisterGameView::NAME), nullptr);
     advance(0.1);
@@ -156,7 +155,7 @@ TEST_P(RegisterConfirmTest, EmptyFieldsAreRefusedBeforeThePasswordsAreCompared) 
         EXPECT_TRUE(attached(popup));
         shot(std::string("ls-register-") + c.name + ".png");
     } else {
-        EXPECT_EQ(raised, (std::vector<Raised>{{EVENT_REGSITER_VARLO, c.account, c.code}}));
+        EXPECT_EQ(raised, (std::vector<Raised>{{EVENT_REGSITER_VARLO.name, c.account, c.code}}));
         advance(0.5);
         EXPECT_FALSE(attached(popup));
     }

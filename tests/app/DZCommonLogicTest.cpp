@@ -54,7 +54,7 @@ protected:
         for (const char* name : {"DZCommon_UpdateTime", "DZCommon_RecvPlayerBaseInfo", "DZCommon_RecvPlayerGameInfo",
                                  "DZCommon_RecvPlayerMatchInfo", "DZCommon_updateExp", "DZCommon_updateMoney",
                                  "DZCommon_updateTokenMoney", "DZCommon_updateUserInfo",
-                                 DZCommonLogic::NOTICE_DIALOG_EVENT, DZCommonLogic::OPEN_SHOP_EVENT})
+                                 EVENT_DZ_COMMON_SHOW_NOTICE_DIALOG.name, EVENT_DZ_COMMON_OPEN_SHOP_VIEW.name})
             eng::Director::getInstance().getEventDispatcher().addCustomListenerFixed(
                 name, [this](eng::EventCustom& e) { events.push_back({e.name, e.data}); }, 1);
     }
@@ -365,7 +365,7 @@ TEST_P(DZCommonNoticeTest, RaisesTheDialogOfItsNotice) {
     m.set_noticeid(c.noticeId);
     m.set_money(c.money);
     push(220, m);
-    const std::any* payload = lastPayload(DZCommonLogic::NOTICE_DIALOG_EVENT);
+    const std::any* payload = lastPayload(EVENT_DZ_COMMON_SHOW_NOTICE_DIALOG.name);
     if (c.buttons.empty()) {
         EXPECT_EQ(payload, nullptr);
         return;
@@ -390,7 +390,7 @@ TEST_P(DZCommonNoticeTest, RaisesTheDialogOfItsNotice) {
         EXPECT_EQ(bool(req.btnData[i].func), shop) << i;
         if (shop) {
             req.btnData[i].func();
-            EXPECT_EQ(eventNames().back(), DZCommonLogic::OPEN_SHOP_EVENT);
+            EXPECT_EQ(eventNames().back(), EVENT_DZ_COMMON_OPEN_SHOP_VIEW.name);
         }
     }
 }

@@ -139,7 +139,7 @@ protected:
         // Cards must load their sheet themselves before they show a code.
         eng::ui::SpriteFrameCache::getInstance().removeSpriteFrames();
         flipListener = events().addCustomListener(
-            EVENT_PLAY_FLIP_CARD_ANIMATION,
+            EVENT_PLAY_FLIP_CARD_ANIMATION.name,
             [this](eng::EventCustom& e) { flips.push_back(std::any_cast<DZPaiFlipData>(e.data)); }, under.get());
     }
     void TearDown() override {
@@ -356,7 +356,7 @@ protected:
         DZPaiTest::SetUp();
         events().removeListener(flipListener);
         events().addCustomListener(
-            EVENT_PLAY_FLIP_CARD_ANIMATION,
+            EVENT_PLAY_FLIP_CARD_ANIMATION.name,
             [this](eng::EventCustom& e) { playFlip(std::any_cast<DZPaiFlipData>(e.data)); }, under.get());
     }
 

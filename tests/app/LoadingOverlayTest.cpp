@@ -111,9 +111,9 @@ TEST_F(LoadingOverlayTest, TheOverlayEventsReplaceAndRemoveForTheWholeRun) {
     enter("Other");
     events.dispatchCustom("show_loading", ShowLoadingData{"", false});
     ASSERT_NE(tagged(QmConstant::LOADING_TAG), nullptr);
-    events.dispatchCustom(EVENT_REMOVE_LOADING);
+    events.dispatchCustom(EVENT_REMOVE_LOADING.name);
     EXPECT_EQ(tagged(QmConstant::LOADING_TAG), nullptr);
-    events.dispatchCustom(EVENT_REMOVE_LOADING);  // none left: nothing happens
+    events.dispatchCustom(EVENT_REMOVE_LOADING.name);  // none left: nothing happens
     events.removeAll();
 }
 

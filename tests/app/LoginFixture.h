@@ -81,7 +81,7 @@ protected:
         voice = std::make_shared<platform::FakeYVTool>();
         platform::setYVTool(voice);
         eng::Director::getInstance().getEventDispatcher().addCustomListenerFixed(
-            EVENT_LOGIN_GAME_RESPONSE,
+            EVENT_LOGIN_GAME_RESPONSE.name,
             [this](eng::EventCustom& e) { responses.push_back(std::any_cast<LoginGameResponse>(e.data)); }, 1);
     }
 

@@ -57,7 +57,7 @@ protected:
         LobbyStandIn::guideState = -1;
         ViewRegistry::shared().add<LobbyStandIn>(VIEW_ROOT_DZ_HALL, "HallSceneView");
         eng::Director::getInstance().getEventDispatcher().addCustomListenerFixed(
-            EVENT_LOGIN_GAME_RESPONSE, [this](eng::EventCustom&) { ++responses; }, 2);
+            EVENT_LOGIN_GAME_RESPONSE.name, [this](eng::EventCustom&) { ++responses; }, 2);
     }
     void TearDown() override { client.reset(); }
 

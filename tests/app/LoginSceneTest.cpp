@@ -112,18 +112,18 @@ const WayCase WAYS[] = {
      {{"changeParfrom", "1"}, {"initVarloSDKinit", "", ""}}, 1, true},
     {"weixin_off_phone", false, [](auto& t, auto& s) { t.tapNamed(s.getResourceNode(), "Button_weixin"); }, {}, 0, false},
     {"account_on_phone", true,
-     [](auto& t, auto&) { t.raiseEvent(EVENT_LOGIN_VARLO, VarloAccount{"player1", "pw-secret"}); },
+     [](auto& t, auto&) { t.raiseEvent(EVENT_LOGIN_VARLO.name, VarloAccount{"player1", "pw-secret"}); },
      {{"changeParfrom", "0"}, {"initVarloSDKinit", "player1", "pw-secret"}}, 0, true},
     {"account_off_phone", false,
-     [](auto& t, auto&) { t.raiseEvent(EVENT_LOGIN_VARLO, VarloAccount{"player1", "pw-secret"}); }, {}, 0, false},
+     [](auto& t, auto&) { t.raiseEvent(EVENT_LOGIN_VARLO.name, VarloAccount{"player1", "pw-secret"}); }, {}, 0, false},
     {"register_on_phone_keeps_the_code", true,
      [](auto& t, auto& s) {
          t.tapNamed(s.getResourceNode(), "Button_weixin");
-         t.raiseEvent(EVENT_REGSITER_VARLO, VarloAccount{"player2", "pw2"});
+         t.raiseEvent(EVENT_REGSITER_VARLO.name, VarloAccount{"player2", "pw2"});
      },
      {{"changeParfrom", "1"}, {"initVarloSDKinit", "", ""}, {"regiestVarlo", "player2", "pw2"}}, 1, true},
     {"register_off_phone", false,
-     [](auto& t, auto&) { t.raiseEvent(EVENT_REGSITER_VARLO, VarloAccount{"player2", "pw2"}); }, {}, 0, false},
+     [](auto& t, auto&) { t.raiseEvent(EVENT_REGSITER_VARLO.name, VarloAccount{"player2", "pw2"}); }, {}, 0, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ways, LoginWayTest, ::testing::ValuesIn(WAYS),
@@ -191,7 +191,7 @@ TEST_F(LoginSceneTest, ThePhonesLoginResultSends110WithTheRecord) {
     auto* s = enterLogin();
     ASSERT_TRUE(loginConnected());
     tap(s->getResourceNode(), "Button_login");
-    raise(EVENT_PLATFORM_LOGIN, platform::FakeActivityBridge::loginResultJson("1700000000", "42", "chk-secret"));
+    raise(EVENT_PLATFORM_LOGIN.name, platform::FakeActivityBridge::loginResultJson("1700000000", "42", "chk-secret"));
     ASSERT_TRUE(runUntil([&] { return !server->ids(Conversation::Login).empty(); }));
     auto frames = server->frames(Conversation::Login);
     ASSERT_EQ(frames[0].id, 110);
@@ -215,7 +215,7 @@ TEST_F(LoginSceneTest, AnUnreadableLoginResultSendsNothingAndTakesTheOverlayDown
     tap(s->getResourceNode(), "Button_login");
     ASSERT_TRUE(screens->loading);
     for (const char* bad : {"not json", R"({"uid": "abc", "timestamp": "1", "check": "c"})"}) {
-        raise(EVENT_PLATFORM_LOGIN, std::string(bad));
+        raise(EVENT_PLATFORM_LOGIN.name, std::string(bad));
         EXPECT_FALSE(screens->loading) << bad;
     }
     run(0.5);
@@ -227,15 +227,15 @@ class LobbyEntryTest : public LoginSceneTest, public ::testing::WithParamInterfa
 TEST_P(LobbyEntryTest, TheGameLoginEntersTheLobbyWithTheTutorialState) {
     setSessionScreens(std::make_shared<RunningSceneScreens>());
     enterLogin();
-    raise(EVENT_SHOW_LOADING, ShowLoadingData{LoginLogic::LOGIN_TXT, true});
+    raise(EVENT_SHOW_LOADING.name, ShowLoadingData{LoginLogic::LOGIN_TXT, true});
     ASSERT_NE(running()->getChildByTag(QmConstant::LOADING_TAG), nullptr);
-    raise(EVENT_LOGIN_GAME_RESPONSE, LoginGameResponse{0, GetParam()});
+    raise(EVENT_LOGIN_GAME_RESPONSE.name, LoginGameResponse{0, GetParam()});
     EXPECT_EQ(StandInLobby::guideStates, std::vector<int64_t>{GetParam()});
     run(0.1);
     EXPECT_EQ(running()->getName(), "HallSceneView");
     EXPECT_EQ(running()->getChildByTag(QmConstant::LOADING_TAG), nullptr) << "the overlay went with the login scene";
     EXPECT_EQ(app.viewRoots(), (std::vector<std::string>{VIEW_ROOT_HALL_LOGIN, VIEW_ROOT_DZ_HALL}));
-    raise(EVENT_LOGIN_GAME_RESPONSE, LoginGameResponse{0, 1});
+    raise(EVENT_LOGIN_GAME_RESPONSE.name, LoginGameResponse{0, 1});
     EXPECT_EQ(StandInLobby::guideStates.size(), 1u) << "the login scene has left and hears no more";
 }
 INSTANTIATE_TEST_SUITE_P(GuideStates, LobbyEntryTest, ::testing::Values(0, 1));
@@ -244,8 +244,8 @@ TEST_F(LoginSceneTest, ALobbyThatCannotBeEnteredTakesTheOverlayDownWithATip) {
     views.add(VIEW_ROOT_DZ_HALL, "HallSceneView",
               ViewClass{"", []() -> std::shared_ptr<ViewBase> { throw std::runtime_error("broken lobby"); }});
     enterLogin();
-    raise(EVENT_SHOW_LOADING, ShowLoadingData{LoginLogic::LOGIN_TXT, true});
-    raise(EVENT_LOGIN_GAME_RESPONSE, LoginGameResponse{0, 1});
+    raise(EVENT_SHOW_LOADING.name, ShowLoadingData{LoginLogic::LOGIN_TXT, true});
+    raise(EVENT_LOGIN_GAME_RESPONSE.name, LoginGameResponse{0, 1});
     EXPECT_FALSE(screens->loading);
     EXPECT_EQ(screens->tips, std::vector<std::string>{DZCommonWords::get("GLOBAL_DZ_LOGIN_HALL_FAILED")});
     EXPECT_TRUE(StandInLobby::guideStates.empty());

@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         installActivityCallbacks();
-        for (const char* name : {EVENT_PLATFORM_LOGIN, EVENT_REMOVE_LOADING, EVENT_PAY_CALL_SUCCESS, EVENT_PAY_CALL_FAIL})
+        for (const char* name : {EVENT_PLATFORM_LOGIN.name, EVENT_REMOVE_LOADING.name, EVENT_PAY_CALL_SUCCESS.name, EVENT_PAY_CALL_FAIL.name})
             eng::Director::getInstance().getEventDispatcher().addCustomListenerFixed(
                 name,
                 [this, name](eng::EventCustom& e) {

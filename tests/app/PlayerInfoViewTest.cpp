@@ -320,7 +320,7 @@ TEST_P(PlayerInfoCloseTest, ClosesAnimatedAndTakesItsListenersAndBackEntryAlong)
     case CloseBy::Backdrop: tapAt({20, 20}); break;
     case CloseBy::Button: tap(view->root(), "Button_guanbi"); break;
     case CloseBy::BackKey: pressBack(); break;
-    case CloseBy::Event: eng::Director::getInstance().getEventDispatcher().dispatchCustom(DZPlayerInfoView::EVENT_CLOSE); break;
+    case CloseBy::Event: eng::Director::getInstance().getEventDispatcher().dispatchCustom(EVENT_DZ_PLAYER_INFO_CLOSE.name); break;
     }
     EXPECT_TRUE(view->isClosing());
     advance(0.2);

@@ -211,7 +211,7 @@ TEST_F(BackKeyTest, AnAddWithoutAnEntryIsReportedAndChangesNothing) {
     int reports = 0;
     auto old = eng::setErrorReporter([&](const eng::ErrorReport&) { ++reports; });
     view = enter("Handler");
-    eng::Director::getInstance().getEventDispatcher().dispatchCustom(EVENT_BACK_ADD, std::string("not an entry"));
+    eng::Director::getInstance().getEventDispatcher().dispatchCustom(EVENT_BACK_ADD.name, std::string("not an entry"));
     eng::setErrorReporter(old);
     EXPECT_EQ(reports, 1);
     EXPECT_EQ(stackNames(), std::vector<std::string>{"Handler"});

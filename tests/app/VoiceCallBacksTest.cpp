@@ -34,7 +34,7 @@ protected:
         fake = std::make_shared<FakeYVTool>();
         platform::setYVTool(fake);
         installVoiceCallbacks();
-        for (const char* name : {EVENT_CHAT_UPLOAD, EVENT_CHAT_VOICE_UPLOAD, EVENT_CHAT_FINISH_END})
+        for (const char* name : {EVENT_CHAT_UPLOAD.name, EVENT_CHAT_VOICE_UPLOAD.name, EVENT_CHAT_FINISH_END.name})
             eng::Director::getInstance().getEventDispatcher().addCustomListenerFixed(
                 name, [this, name](eng::EventCustom& e) { heard.push_back({name, e.data}); }, 1);
     }
@@ -52,8 +52,8 @@ protected:
     }
     const ChatUpLoadData& onlyUpLoad() const {
         EXPECT_EQ(heard.size(), 1u);
-        EXPECT_EQ(heard.at(0).name, EVENT_CHAT_UPLOAD);
-        return std::any_cast<const ChatUpLoadEvent&>(heard.at(0).data)._userdata;
+        EXPECT_EQ(heard.at(0).name, EVENT_CHAT_UPLOAD.name);
+        return std::any_cast<const ChatUpLoadData&>(heard.at(0).data);
     }
 
     std::shared_ptr<FakeYVTool> fake;
@@ -115,8 +115,8 @@ TEST_P(UploadTest, RaisesVoiceUpLoadWithTheAddressAndTheExtensionAsFileIdWhateve
     fake->deliverPending();
 
     ASSERT_EQ(heard.size(), 1u);
-    EXPECT_EQ(heard[0].name, EVENT_CHAT_VOICE_UPLOAD);
-    const auto& d = std::any_cast<const ChatVoiceUpLoadEvent&>(heard[0].data)._userdata;
+    EXPECT_EQ(heard[0].name, EVENT_CHAT_VOICE_UPLOAD.name);
+    const auto& d = std::any_cast<const ChatVoiceUpLoadData&>(heard[0].data);
     EXPECT_EQ(d.voice_url, GetParam().url);
     EXPECT_EQ(d.voice_time, 1);
     EXPECT_EQ(d.fileId, "B#3");
@@ -130,7 +130,7 @@ TEST_F(VoiceCallBacksTest, AFinishedPlaybackRaisesFinishEndWithoutPayload) {
     fake->finishPlay();
     fake->deliverPending();
     ASSERT_EQ(heard.size(), 1u);
-    EXPECT_EQ(heard[0].name, EVENT_CHAT_FINISH_END);
+    EXPECT_EQ(heard[0].name, EVENT_CHAT_FINISH_END.name);
     EXPECT_FALSE(heard[0].data.has_value());
 }
 
@@ -159,7 +159,7 @@ TEST_F(VoiceCallBacksTest, ReportsAfterTheSceneListenerHasGoneAreHarmless) {
     auto table = eng::Node::create();
     scene->addChild(table);
     int sceneHeard = 0;
-    for (const char* name : {EVENT_CHAT_UPLOAD, EVENT_CHAT_VOICE_UPLOAD, EVENT_CHAT_FINISH_END})
+    for (const char* name : {EVENT_CHAT_UPLOAD.name, EVENT_CHAT_VOICE_UPLOAD.name, EVENT_CHAT_FINISH_END.name})
         eng::Director::getInstance().getEventDispatcher().addCustomListener(
             name, [&sceneHeard](eng::EventCustom&) { ++sceneHeard; }, table.get());
 

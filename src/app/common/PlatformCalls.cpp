@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "app/common/Events.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
@@ -83,23 +82,23 @@ void callOpenBackAgent() {
 
 int loginGamePlatform(const std::string& json) {
     eng::log::info("loginGamePlatform {}", redactJson(json, {"check"}));
-    raiseEvent(EVENT_PLATFORM_LOGIN, json);
+    raise(EVENT_PLATFORM_LOGIN, json);
     return 1;
 }
 
 void loginGameFail(const std::string& /*any*/) {
     eng::log::info("loginGameFail");
-    raiseEvent(EVENT_REMOVE_LOADING, {});
+    raise(EVENT_REMOVE_LOADING);
 }
 
 void payCallSuccess(const std::string& json) {
     eng::log::info("payCallSuccess {}", redactJson(json, {"orderId"}));
-    raiseEvent(EVENT_PAY_CALL_SUCCESS, json);
+    raise(EVENT_PAY_CALL_SUCCESS, json);
 }
 
 void payCallFail(const std::string& text) {
     eng::log::info("payCallFail {}", text);
-    raiseEvent(EVENT_PAY_CALL_FAIL, text);
+    raise(EVENT_PAY_CALL_FAIL, text);
 }
 
 void installActivityCallbacks() {

@@ -9,13 +9,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "packages/mvc/Event.h"
+
 namespace felt {
 
-// Events raised by the call-backs; the payload is the call-back's text (std::string).
-inline constexpr const char* EVENT_PLATFORM_LOGIN = "platfrom_login";
-inline constexpr const char* EVENT_REMOVE_LOADING = "remove_loading";  // no payload
-inline constexpr const char* EVENT_PAY_CALL_SUCCESS = "DZ_payCallSuccess";
-inline constexpr const char* EVENT_PAY_CALL_FAIL = "DZ_payCallFail";
+// Events raised by the call-backs; the payload is the call-back's text.
+inline constexpr Event<std::string> EVENT_PLATFORM_LOGIN{"platfrom_login"};
+inline constexpr Event<> EVENT_REMOVE_LOADING{"remove_loading"};
+inline constexpr Event<std::string> EVENT_PAY_CALL_SUCCESS{"DZ_payCallSuccess"};
+inline constexpr Event<std::string> EVENT_PAY_CALL_FAIL{"DZ_payCallFail"};
 
 // --- calls (absent result: not Android, or the call failed)
 std::optional<bool> isShowVirtualKey();

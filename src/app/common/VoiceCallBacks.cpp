@@ -1,6 +1,5 @@
 #include "app/common/VoiceCallBacks.h"
 
-#include "app/common/Events.h"
 #include "engine/Log.h"
 #include "platform/YVTool.h"
 
@@ -19,19 +18,19 @@ void gRecordCallBack(int64_t ms, const std::string& path, const std::string& ext
     eng::log::info("gRecordCallBack {} ms {} {}", ms, path, ext);
     LocalVoiceFilePath = path;
     const int64_t seconds = voiceSecondsOf(ms);
-    raiseEvent(EVENT_CHAT_UPLOAD, ChatUpLoadEvent{{path, ext + "#" + std::to_string(seconds), seconds}});
+    raise(EVENT_CHAT_UPLOAD, ChatUpLoadData{path, ext + "#" + std::to_string(seconds), seconds});
 }
 
 void gUpLoadFileCallBack(int result, const std::string& message, const std::string& fileId, const std::string& url) {
     if (result != 0) eng::log::warn("gUpLoadFileCallBack failed {}: {}", result, message);
     eng::log::info("gUpLoadFileCallBack {} {}", fileId, url);
-    raiseEvent(EVENT_CHAT_VOICE_UPLOAD, ChatVoiceUpLoadEvent{{url, 1, fileId}});
+    raise(EVENT_CHAT_VOICE_UPLOAD, ChatVoiceUpLoadData{url, 1, fileId});
 }
 
 void gFinishPlayCallBack(int result, const std::string& message) {
     if (result != 0) eng::log::warn("gFinishPlayCallBack failed {}: {}", result, message);
     eng::log::info("gFinishPlayCallBack");
-    raiseEvent(EVENT_CHAT_FINISH_END);
+    raise(EVENT_CHAT_FINISH_END);
 }
 
 void gSpeechCallBack(int result, const std::string& playKey) {

@@ -6,20 +6,15 @@
 #include <cstdint>
 #include <string>
 
-namespace felt {
+#include "packages/mvc/Event.h"
 
-inline constexpr const char* EVENT_CHAT_UPLOAD = "Chat_UpLoad";
-inline constexpr const char* EVENT_CHAT_VOICE_UPLOAD = "Chat_VoiceUpLoad";
-inline constexpr const char* EVENT_CHAT_FINISH_END = "Chat_FinishEnd";  // no payload
+namespace felt {
 
 // "Chat_UpLoad": a recording ended.
 struct ChatUpLoadData {
     std::string path;
     std::string ext;    // the extension text given to startRecord, "#", the seconds
     int64_t time = 0;   // whole seconds, rounded up
-};
-struct ChatUpLoadEvent {
-    ChatUpLoadData _userdata;
 };
 
 // "Chat_VoiceUpLoad": an upload ended.
@@ -28,9 +23,10 @@ struct ChatVoiceUpLoadData {
     int voice_time = 1;
     std::string fileId;
 };
-struct ChatVoiceUpLoadEvent {
-    ChatVoiceUpLoadData _userdata;
-};
+
+inline constexpr Event<ChatUpLoadData> EVENT_CHAT_UPLOAD{"Chat_UpLoad"};
+inline constexpr Event<ChatVoiceUpLoadData> EVENT_CHAT_VOICE_UPLOAD{"Chat_VoiceUpLoad"};
+inline constexpr Event<> EVENT_CHAT_FINISH_END{"Chat_FinishEnd"};
 
 // The path of the last finished recording; empty until one has finished.
 extern std::string LocalVoiceFilePath;

@@ -67,6 +67,12 @@ private:
     std::vector<eng::ListenerId> listenerIds_;
 };
 
+// The owner of listeners that stay for the whole run. Never destroyed: the director may go first.
+inline EventOwner& runListeners() {
+    static auto* owner = new EventOwner;
+    return *owner;
+}
+
 namespace detail {
 template <class Owner>
 eng::ListenerId addOwned(const char* name, Owner* owner, std::function<void(eng::EventCustom&)> fn) {

@@ -20,10 +20,10 @@ bool BackKeyEntry::isGone() const {
 }
 
 void addBackKeyEntry(BackKeyEntry entry) {
-    eng::Director::getInstance().getEventDispatcher().dispatchCustom(EVENT_BACK_ADD, std::move(entry));
+    raise(EVENT_BACK_ADD, std::move(entry));
 }
 
-void removeBackKeyEntry() { eng::Director::getInstance().getEventDispatcher().dispatchCustom(EVENT_BACK_REMOVE); }
+void removeBackKeyEntry() { raise(EVENT_BACK_REMOVE); }
 
 ViewBase::ViewBase() {
     // Guarded here with the view's own name, so a failing scene set-up names its scene.
@@ -40,9 +40,8 @@ void ViewBase::create(MyApp* app, const std::string& name, const std::string& re
     if (!resourceFilename.empty()) createResoueceNode(resourceFilename);
     onCreate();
 
-    auto& events = eng::Director::getInstance().getEventDispatcher();
-    events.addCustomListener(EVENT_BACK_ADD, [this](eng::EventCustom& e) { onListenerBackAdd(e); }, this);
-    events.addCustomListener(EVENT_BACK_REMOVE, [this](eng::EventCustom& e) { onListenerBackRemove(e); }, this);
+    listen(EVENT_BACK_ADD, this, &ViewBase::onListenerBackAdd);
+    listen(EVENT_BACK_REMOVE, this, &ViewBase::onListenerBackRemove);
     created_ = true;
     addKeyListener();
 }
@@ -91,13 +90,9 @@ eng::ScenePtr ViewBase::showWithScene(const std::string& transition, float time)
     return scene;
 }
 
-void ViewBase::onListenerBackAdd(eng::EventCustom& event) {
-    const auto* entry = std::any_cast<BackKeyEntry>(&event.data);
-    if (!entry) throw eng::Error(fmt::format("{}: {} without a back-key entry", getName(), EVENT_BACK_ADD));
-    listener_table_.push_back(*entry);
-}
+void ViewBase::onListenerBackAdd(const BackKeyEntry& entry) { listener_table_.push_back(entry); }
 
-void ViewBase::onListenerBackRemove(eng::EventCustom& /*event*/) {
+void ViewBase::onListenerBackRemove() {
     if (!listener_table_.empty()) listener_table_.pop_back();
 }
 

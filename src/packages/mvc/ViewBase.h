@@ -16,14 +16,12 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/layout/LayoutLoader.h"
+#include "packages/mvc/Event.h"
 #include "packages/mvc/Require.h"
 
 namespace felt {
 
 class MyApp;
-
-inline constexpr const char* EVENT_BACK_ADD = "table_listenerBackAdd";
-inline constexpr const char* EVENT_BACK_REMOVE = "table_listenerBackRemove";
 
 // The payload of "table_listenerBackAdd".
 struct BackKeyEntry {
@@ -40,6 +38,9 @@ struct BackKeyEntry {
 private:
     bool hasNode_ = false;
 };
+
+inline constexpr Event<BackKeyEntry> EVENT_BACK_ADD{"table_listenerBackAdd"};
+inline constexpr Event<> EVENT_BACK_REMOVE{"table_listenerBackRemove"};
 
 // Raise the two events (any code may; only views on stage listen).
 void addBackKeyEntry(BackKeyEntry entry);
@@ -79,9 +80,9 @@ protected:
     virtual void onViewEnter() {}
     virtual void onViewExit() {}
 
-    // Back-key listeners, bound by name so that subclasses can take them over.
-    virtual void onListenerBackAdd(eng::EventCustom& event);
-    virtual void onListenerBackRemove(eng::EventCustom& event);
+    // Back-key listeners, virtual so that subclasses can take them over.
+    virtual void onListenerBackAdd(const BackKeyEntry& entry);
+    virtual void onListenerBackRemove();
     virtual void onBackKeyReleased();
 
 private:

@@ -42,7 +42,7 @@ protected:
     void SetUp() override {
         LogicTest::SetUp();
         logic = std::make_unique<DZBagLogic>(center);
-        listen({EVENT_BAG_UPDATA_ALL, EVENT_BAG_ADD_ITEM, EVENT_BAG_UPDATA_ONE_ITEM, EVENT_BAG_USE_RESULT});
+        listen({EVENT_BAG_UPDATA_ALL.name, EVENT_BAG_ADD_ITEM.name, EVENT_BAG_UPDATA_ONE_ITEM.name, EVENT_BAG_USE_RESULT.name});
     }
     void TearDown() override {
         logic.reset();
@@ -98,12 +98,12 @@ TEST_P(OneItemTest, AppliesTheNewStateAndTellsWhetherTheIdWasKnown) {
         return;
     }
     ASSERT_EQ(heardNames(), (std::vector<std::string>{c.wantEvent}));
-    if (std::string(c.wantEvent) == EVENT_BAG_ADD_ITEM) {
-        EXPECT_EQ(std::any_cast<const BagAddItemEvent&>(heard[0].data).userdata, c.itemID);
+    if (std::string(c.wantEvent) == EVENT_BAG_ADD_ITEM.name) {
+        EXPECT_EQ(std::any_cast<int64_t>(heard[0].data), c.itemID);
     } else {
-        const auto& e = std::any_cast<const BagUpdataOneItemEvent&>(heard[0].data);
-        EXPECT_EQ(e.userdata.itemID, c.itemID);
-        EXPECT_EQ(e.userdata.num, c.amount);
+        const auto& e = std::any_cast<const BagOneItemData&>(heard[0].data);
+        EXPECT_EQ(e.itemID, c.itemID);
+        EXPECT_EQ(e.num, c.amount);
     }
     EXPECT_TRUE(reports.empty());
 }
@@ -111,11 +111,11 @@ TEST_P(OneItemTest, AppliesTheNewStateAndTellsWhetherTheIdWasKnown) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, OneItemTest,
     ::testing::Values(
-        OneItemCase{"OwnedToZeroIsRemoved", B, 0, {A, C}, EVENT_BAG_UPDATA_ONE_ITEM, 0},
-        OneItemCase{"OwnedStaysInItsPlace", B, 5, {A, B, C}, EVENT_BAG_UPDATA_ONE_ITEM, 5},
-        OneItemCase{"NewIsAppended", NEW, 3, {A, B, C, NEW}, EVENT_BAG_ADD_ITEM, 3},
+        OneItemCase{"OwnedToZeroIsRemoved", B, 0, {A, C}, EVENT_BAG_UPDATA_ONE_ITEM.name, 0},
+        OneItemCase{"OwnedStaysInItsPlace", B, 5, {A, B, C}, EVENT_BAG_UPDATA_ONE_ITEM.name, 5},
+        OneItemCase{"NewIsAppended", NEW, 3, {A, B, C, NEW}, EVENT_BAG_ADD_ITEM.name, 3},
         OneItemCase{"NewAtZeroIsNotStoredButAnnounced", NEW, 0, {A, B, C},
-                    EVENT_BAG_ADD_ITEM, 0},
+                    EVENT_BAG_ADD_ITEM.name, 0},
         OneItemCase{"NegativeAmountIsIgnored", B, -2, {A, B, C}, nullptr, 1}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -133,7 +133,7 @@ TEST_F(BagTest, WholeBagReplacesTheListInMessageOrder) {
     EXPECT_EQ(ids(), (std::vector<int64_t>{C, NEW}));
     EXPECT_EQ(find(C)->num, 9);
     EXPECT_EQ(find(NEW)->configID, 104);
-    ASSERT_EQ(heardNames(), (std::vector<std::string>{EVENT_BAG_UPDATA_ALL}));
+    ASSERT_EQ(heardNames(), (std::vector<std::string>{EVENT_BAG_UPDATA_ALL.name}));
     EXPECT_FALSE(heard[0].data.has_value());
 
     inject(321, wholeBag({}));
@@ -172,8 +172,8 @@ TEST_F(BagTest, UseResultCarriesWhatTheUseGave) {
     failed.set_nitemtype(item_type::Ticket);
     inject(323, failed);
 
-    ASSERT_EQ(heardNames(), (std::vector<std::string>{EVENT_BAG_USE_RESULT, EVENT_BAG_USE_RESULT}));
-    const auto& used = std::any_cast<const BagUseResultEvent&>(heard[0].data).userdata;
+    ASSERT_EQ(heardNames(), (std::vector<std::string>{EVENT_BAG_USE_RESULT.name, EVENT_BAG_USE_RESULT.name}));
+    const auto& used = std::any_cast<const DZUseItemResult&>(heard[0].data);
     EXPECT_EQ(used.result, 1);
     EXPECT_EQ(used.type, item_type::Gift);
     ASSERT_EQ(used.items.size(), 2u);
@@ -181,7 +181,7 @@ TEST_F(BagTest, UseResultCarriesWhatTheUseGave) {
     EXPECT_EQ(used.items[0].num, 200);
     EXPECT_EQ(used.items[1].id, 100);
     EXPECT_EQ(used.items[1].num, 3);
-    const auto& refused = std::any_cast<const BagUseResultEvent&>(heard[1].data).userdata;
+    const auto& refused = std::any_cast<const DZUseItemResult&>(heard[1].data);
     EXPECT_EQ(refused.result, 0);
     EXPECT_EQ(refused.type, item_type::Ticket);
     EXPECT_TRUE(refused.items.empty());

@@ -63,11 +63,11 @@ std::vector<int64_t> idsOf(const std::vector<DZMatchInfo>& list) {
 }
 
 const char* const ALL_EVENTS[] = {
-    EVENT_MTT_UPDATE_MATCH_INFO,      EVENT_MTT_UPDATE_MATCH_INFO_LIST, EVENT_MTT_UPDATE_MATCH_UP_BLIND,
-    EVENT_MTT_UPDATE_MATCH_REWARD,    EVENT_MTT_UPDATE_PLAYER_CNT,      EVENT_MTT_SIGN_IN_RESPONSE,
-    EVENT_MTT_ENTER_MATCH_RESPONSE,   EVENT_MTT_VIEW_MATCH_RESPONSE,    EVENT_MTT_SETTLE_MATCH,
-    EVENT_MTT_NEED_COLLECT_USER_INFO, EVENT_MTT_NOTIFY_MATCH_EVENT,     EVENT_MTT_NOTIFY_UP_BLIND,
-    EVENT_MTT_NOTIFY_CUR_RANK,        EVENT_MTT_SIGN_OUT_RESPONSE,      EVENT_MTT_UPDATE_MATCH_RANK,
+    EVENT_MTT_UPDATE_MATCH_INFO.name,      EVENT_MTT_UPDATE_MATCH_INFO_LIST.name, EVENT_MTT_UPDATE_MATCH_UP_BLIND.name,
+    EVENT_MTT_UPDATE_MATCH_REWARD.name,    EVENT_MTT_UPDATE_PLAYER_CNT.name,      EVENT_MTT_SIGN_IN_RESPONSE.name,
+    EVENT_MTT_ENTER_MATCH_RESPONSE.name,   EVENT_MTT_VIEW_MATCH_RESPONSE.name,    EVENT_MTT_SETTLE_MATCH.name,
+    EVENT_MTT_NEED_COLLECT_USER_INFO.name, EVENT_MTT_NOTIFY_MATCH_EVENT.name,     EVENT_MTT_NOTIFY_UP_BLIND.name,
+    EVENT_MTT_NOTIFY_CUR_RANK.name,        EVENT_MTT_SIGN_OUT_RESPONSE.name,      EVENT_MTT_UPDATE_MATCH_RANK.name,
 };
 
 class MTTTest : public test::LogicTest {
@@ -185,14 +185,14 @@ TEST_F(MTTTest, AFullListIsOrderedByLevelThenStartAndReadByItsListeners) {
     full.set_moneytype(105);
     full.set_money(3);
     std::vector<int64_t> seenInDispatch;
-    during(EVENT_MTT_UPDATE_MATCH_INFO_LIST, [&] { seenInDispatch = idsOf(model().getMatchList()); });
+    during(EVENT_MTT_UPDATE_MATCH_INFO_LIST.name, [&] { seenInDispatch = idsOf(model().getMatchList()); });
 
     inject(252, matchList({match(1, 1, T0 + 300), full, match(2, 3, T0 + 500), match(4, 2, T0 + 100),
                            match(3, 3, T0 + 200)}));
 
     EXPECT_EQ(idsOf(model().getMatchList()), (std::vector<int64_t>{3, 2, 4, 5, 1}));
     EXPECT_EQ(seenInDispatch, idsOf(model().getMatchList()));
-    EXPECT_EQ(heardNames(), (std::vector<std::string>{EVENT_MTT_UPDATE_MATCH_INFO_LIST}));
+    EXPECT_EQ(heardNames(), (std::vector<std::string>{EVENT_MTT_UPDATE_MATCH_INFO_LIST.name}));
     EXPECT_FALSE(heard[0].data.has_value());
 
     const DZMatchInfo& r = record(5);
@@ -279,9 +279,9 @@ TEST_F(MTTTest, OneMatchUpdatesOnlyAListedRecordAndKeepsItsFetchedLists) {
     ASSERT_TRUE(r.rankList);
     EXPECT_EQ(r.rankList->at(0).name, "甲");
     EXPECT_EQ(idsOf(model().getMatchList()), (std::vector<int64_t>{1, 2})) << "no re-sort, nothing added";
-    ASSERT_EQ(heardNames(), (std::vector<std::string>{EVENT_MTT_UPDATE_MATCH_INFO, EVENT_MTT_UPDATE_MATCH_INFO}));
-    EXPECT_EQ(payload<DZMTTMatchIdEvent>(0)._usedata, 2);
-    EXPECT_EQ(payload<DZMTTMatchIdEvent>(1)._usedata, 7);
+    ASSERT_EQ(heardNames(), (std::vector<std::string>{EVENT_MTT_UPDATE_MATCH_INFO.name, EVENT_MTT_UPDATE_MATCH_INFO.name}));
+    EXPECT_EQ(payload<int64_t>(0), 2);
+    EXPECT_EQ(payload<int64_t>(1), 7);
     EXPECT_FALSE(model().isMatchOver(7));
 }
 
@@ -304,7 +304,7 @@ TEST_P(MTTFetchTest, StoredForAListedMatchUnlessRefused) {
     const auto& c = GetParam();
     inject(252, matchList({match(1, 1, T0)}));
     heard.clear();
-    const char* event = c.cmd == 255 ? EVENT_MTT_UPDATE_MATCH_UP_BLIND : EVENT_MTT_UPDATE_MATCH_REWARD;
+    const char* event = c.cmd == 255 ? EVENT_MTT_UPDATE_MATCH_UP_BLIND.name : EVENT_MTT_UPDATE_MATCH_REWARD.name;
     if (c.cmd == 255) {
         UpdataMatchUpBlindServerMsg m;
         m.set_result(c.result);
@@ -354,7 +354,7 @@ TEST_P(MTTFetchTest, StoredForAListedMatchUnlessRefused) {
     }
     if (c.raised) {
         ASSERT_EQ(heardNames(), std::vector<std::string>{event});
-        EXPECT_EQ(payload<DZMTTMatchIdEvent>(0)._usedata, c.matchID);
+        EXPECT_EQ(payload<int64_t>(0), c.matchID);
     } else {
         EXPECT_TRUE(heard.empty());
         EXPECT_TRUE(logged(c.cmd == 255 ? "updateMatchUpBlind failure" : "updateMatchReward failure"));
@@ -392,7 +392,7 @@ TEST_F(MTTTest, PlayerCountsApplyOnlyWhenValid) {
     EXPECT_EQ(record(1).curPlayerCnt, 10);
     EXPECT_EQ(record(2).curPlayerCnt, 25);
     EXPECT_EQ(model().getMatchList().size(), 2u);
-    EXPECT_EQ(heardNames(), std::vector<std::string>{EVENT_MTT_UPDATE_PLAYER_CNT});
+    EXPECT_EQ(heardNames(), std::vector<std::string>{EVENT_MTT_UPDATE_PLAYER_CNT.name});
 }
 
 struct SignCase {
@@ -416,7 +416,7 @@ TEST_P(MTTSignTest, TheRecordChangesAtOnceOnlyOnSuccessAndTheAnswerAlwaysGoesOut
     inject(252, matchList({cancel ? match(1, 1, T0, 2, 11) : match(1, 1, T0, 1, 10)}));
     heard.clear();
     int64_t stateInDispatch = -1;
-    const char* event = cancel ? EVENT_MTT_SIGN_OUT_RESPONSE : EVENT_MTT_SIGN_IN_RESPONSE;
+    const char* event = cancel ? EVENT_MTT_SIGN_OUT_RESPONSE.name : EVENT_MTT_SIGN_IN_RESPONSE.name;
     during(event, [&] { stateInDispatch = record(1).state; });
     if (cancel) {
         CancelEnrollMatchResultServerMsg m;
@@ -433,8 +433,8 @@ TEST_P(MTTSignTest, TheRecordChangesAtOnceOnlyOnSuccessAndTheAnswerAlwaysGoesOut
     EXPECT_EQ(record(1).curPlayerCnt, c.count);
     EXPECT_EQ(stateInDispatch, c.state);
     ASSERT_EQ(heardNames(), std::vector<std::string>{event});
-    EXPECT_EQ(payload<DZMTTResultEvent>(0)._usedata.result, c.result);
-    EXPECT_EQ(payload<DZMTTResultEvent>(0)._usedata.matchID, c.matchID);
+    EXPECT_EQ(payload<DZMTTResultData>(0).result, c.result);
+    EXPECT_EQ(payload<DZMTTResultData>(0).matchID, c.matchID);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, MTTSignTest,
@@ -476,11 +476,11 @@ TEST_F(MTTTest, OnlyAnAdmittedEnterIsAnnouncedWhileViewAnswersAlwaysAre) {
         view.set_nmatchid(4);
         inject(265, view);
     }
-    ASSERT_EQ(heardNames(), (std::vector<std::string>{EVENT_MTT_VIEW_MATCH_RESPONSE, EVENT_MTT_VIEW_MATCH_RESPONSE,
-                                                      EVENT_MTT_ENTER_MATCH_RESPONSE, EVENT_MTT_VIEW_MATCH_RESPONSE}));
-    EXPECT_EQ(payload<DZMTTResultEvent>(0)._usedata.result, 0);
-    EXPECT_EQ(payload<DZMTTResultEvent>(2)._usedata.result, 1);
-    EXPECT_EQ(payload<DZMTTResultEvent>(2)._usedata.matchID, 4);
+    ASSERT_EQ(heardNames(), (std::vector<std::string>{EVENT_MTT_VIEW_MATCH_RESPONSE.name, EVENT_MTT_VIEW_MATCH_RESPONSE.name,
+                                                      EVENT_MTT_ENTER_MATCH_RESPONSE.name, EVENT_MTT_VIEW_MATCH_RESPONSE.name}));
+    EXPECT_EQ(payload<DZMTTResultData>(0).result, 0);
+    EXPECT_EQ(payload<DZMTTResultData>(2).result, 1);
+    EXPECT_EQ(payload<DZMTTResultData>(2).matchID, 4);
     EXPECT_TRUE(sent().empty()) << "nothing is entered or asked for here";
 }
 
@@ -510,18 +510,18 @@ TEST_F(MTTTest, TableNoticesCarryTheirFields) {
     rank.set_curplayernum(57);
     inject(271, rank);
 
-    ASSERT_EQ(heardNames(), (std::vector<std::string>{EVENT_MTT_SETTLE_MATCH, EVENT_MTT_NEED_COLLECT_USER_INFO,
-                                                      EVENT_MTT_NOTIFY_UP_BLIND, EVENT_MTT_NOTIFY_CUR_RANK}));
-    const auto& s = payload<DZMTTSettleEvent>(0)._usedata;
+    ASSERT_EQ(heardNames(), (std::vector<std::string>{EVENT_MTT_SETTLE_MATCH.name, EVENT_MTT_NEED_COLLECT_USER_INFO.name,
+                                                      EVENT_MTT_NOTIFY_UP_BLIND.name, EVENT_MTT_NOTIFY_CUR_RANK.name}));
+    const auto& s = payload<DZMTTSettleData>(0);
     EXPECT_EQ(s.rank, 3);
     EXPECT_EQ(s.rewards, (std::vector<DZMatchPrize>{{1, 20, ""}, {2, 1, "耳机"}}));
-    EXPECT_EQ(payload<DZMTTNeedUserInfoEvent>(1)._usedata, (std::vector<std::string>{"QQ", "手机"}));
-    const auto& b = payload<DZMTTUpBlindEvent>(2)._usedata;
+    EXPECT_EQ(payload<std::vector<std::string>>(1), (std::vector<std::string>{"QQ", "手机"}));
+    const auto& b = payload<DZMTTUpBlindData>(2);
     EXPECT_EQ(b.bigBlind, 200);
     EXPECT_EQ(b.nextBigBlind, 400);
     EXPECT_EQ(b.limitTime, 90);
-    EXPECT_EQ(payload<DZMTTCurRankEvent>(3)._usedata.curRank, 12);
-    EXPECT_EQ(payload<DZMTTCurRankEvent>(3)._usedata.curPlayerNum, 57);
+    EXPECT_EQ(payload<DZMTTCurRankData>(3).curRank, 12);
+    EXPECT_EQ(payload<DZMTTCurRankData>(3).curPlayerNum, 57);
     EXPECT_TRUE(model().getMatchList().empty());
 }
 
@@ -541,7 +541,7 @@ TEST_F(MTTTest, LiveTopListIsStoredForAListedMatchAndAnnouncedEitherWay) {
     inject(275, top);
     ASSERT_TRUE(record(1).rankList);
     EXPECT_EQ(*record(1).rankList, (std::vector<DZMatchTopEntry>{{1, "甲", 90000}, {2, "乙", 41000}}));
-    EXPECT_EQ(heardNames(), (std::vector<std::string>{EVENT_MTT_UPDATE_MATCH_RANK, EVENT_MTT_UPDATE_MATCH_RANK}));
+    EXPECT_EQ(heardNames(), (std::vector<std::string>{EVENT_MTT_UPDATE_MATCH_RANK.name, EVENT_MTT_UPDATE_MATCH_RANK.name}));
     EXPECT_FALSE(heard[0].data.has_value());
 }
 
@@ -551,7 +551,7 @@ TEST_F(MTTTest, StartNoticeRaisesTheBannerBeforeItsEventAndEnterSendsTheRequest)
     inject(252, matchList({match(7, 1, T0 + 30)}));
     heard.clear();
     bool bannerInDispatch = false;
-    during(EVENT_MTT_NOTIFY_MATCH_EVENT, [&] { bannerInDispatch = banner() != nullptr; });
+    during(EVENT_MTT_NOTIFY_MATCH_EVENT.name, [&] { bannerInDispatch = banner() != nullptr; });
     MatchNoticeServerMsg notice;
     notice.set_noticeindex(1);
     notice.set_nmatchid(7);
@@ -561,8 +561,8 @@ TEST_F(MTTTest, StartNoticeRaisesTheBannerBeforeItsEventAndEnterSendsTheRequest)
     DZBannerView* b = banner();
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(bannerInDispatch);
-    ASSERT_EQ(heardNames(), std::vector<std::string>{EVENT_MTT_NOTIFY_MATCH_EVENT});
-    const auto& e = payload<DZMTTMatchNoticeEvent>(0)._usedata;
+    ASSERT_EQ(heardNames(), std::vector<std::string>{EVENT_MTT_NOTIFY_MATCH_EVENT.name});
+    const auto& e = payload<DZMTTMatchNoticeData>(0);
     EXPECT_EQ(e.notice, 1);
     EXPECT_EQ(e.matchID, 7);
     EXPECT_EQ(e.time, T0 + 30);
@@ -663,8 +663,8 @@ TEST_P(MTTNoBannerTest, NoBannerButTheEventStillGoesOut) {
     notice.set_time(c.time);
     inject(269, notice);
     EXPECT_EQ(banner(), nullptr);
-    ASSERT_EQ(heardNames(), std::vector<std::string>{EVENT_MTT_NOTIFY_MATCH_EVENT});
-    const auto& e = payload<DZMTTMatchNoticeEvent>(0)._usedata;
+    ASSERT_EQ(heardNames(), std::vector<std::string>{EVENT_MTT_NOTIFY_MATCH_EVENT.name});
+    const auto& e = payload<DZMTTMatchNoticeData>(0);
     EXPECT_EQ(e.notice, c.notice);
     EXPECT_EQ(e.matchID, c.matchID);
     EXPECT_EQ(e.time, c.time);
@@ -735,7 +735,7 @@ TEST_F(MTTTest, ACountThatWouldOverflowKeepsTheRecordButTheAnswerGoesOut) {
     EXPECT_EQ(record(1).curPlayerCnt, MAX);
     EXPECT_EQ(record(2).state, 2);
     EXPECT_EQ(record(2).curPlayerCnt, MIN);
-    EXPECT_EQ(heardNames(), (std::vector<std::string>{EVENT_MTT_SIGN_IN_RESPONSE, EVENT_MTT_SIGN_OUT_RESPONSE}));
+    EXPECT_EQ(heardNames(), (std::vector<std::string>{EVENT_MTT_SIGN_IN_RESPONSE.name, EVENT_MTT_SIGN_OUT_RESPONSE.name}));
     EXPECT_TRUE(logged("cannot grow"));
     EXPECT_TRUE(logged("cannot shrink"));
 }

@@ -413,7 +413,7 @@ TEST_F(MatchPopupTest, TabsWithoutStoredDataAskAndFillOnTheirEvent) {
     frame(0);
     EXPECT_EQ(countSent(DZMTTLogic::CMD_QUERY_MATCH_PRICE), 2u);
     model().updateMatchReward({MATCH, {{1, 3, {{0, 100, ""}}}}});
-    eng::Director::getInstance().getEventDispatcher().dispatchCustom(EVENT_MTT_UPDATE_MATCH_REWARD, DZMTTMatchIdEvent{MATCH});
+    raise(EVENT_MTT_UPDATE_MATCH_REWARD, int64_t{MATCH});
     using Rows = std::vector<std::vector<std::string>>;
     EXPECT_EQ(rowsOf(view->tabView(), "ListView_reward", {"Text_rank", "Text_reward"}), (Rows{{"1~3", "筹码X100"}}));
 
@@ -422,7 +422,7 @@ TEST_F(MatchPopupTest, TabsWithoutStoredDataAskAndFillOnTheirEvent) {
     EXPECT_EQ(countSent(DZMTTLogic::CMD_QUERY_MATCH_UP_BLIND), 1u);
     EXPECT_TRUE(rowsOf(view->tabView(), "ListView_raiseblind", {"Text_rank"}).empty());
     model().updateMatchUpBlind({MATCH, {{1, 10, 20, 0, 5}, {2, 20, 40, 5, 5}}});
-    eng::Director::getInstance().getEventDispatcher().dispatchCustom(EVENT_MTT_UPDATE_MATCH_UP_BLIND, DZMTTMatchIdEvent{MATCH});
+    raise(EVENT_MTT_UPDATE_MATCH_UP_BLIND, int64_t{MATCH});
     advance(0.1, 0.01);
     EXPECT_EQ(rowsOf(view->tabView(), "ListView_raiseblind", {"Text_rank", "Text_mz", "Text_qz", "Text_time"}),
               (Rows{{"1", "10/20", "0", "5"}, {"2", "20/40", "5", "5"}}));
@@ -442,12 +442,12 @@ TEST_F(MatchPopupTest, RanksTabAsksAtOnceAndEveryMinuteAndListsTheLiveTop) {
     EXPECT_EQ(countSent(DZMTTLogic::CMD_QUERY_REAL_TIME_TOP), 3u);
 
     model().updateMatchRank({MATCH, {{1, "阿飞", 123'456}, {2, "小李", 800}}});
-    eng::Director::getInstance().getEventDispatcher().dispatchCustom(EVENT_MTT_UPDATE_MATCH_RANK);
+    eng::Director::getInstance().getEventDispatcher().dispatchCustom(EVENT_MTT_UPDATE_MATCH_RANK.name);
     using Rows = std::vector<std::vector<std::string>>;
     EXPECT_EQ(rowsOf(view->tabView(), "ListView_rank", {"Text_mc", "Text_player", "Text_cm"}),
               (Rows{{"1", "阿飞", "123456"}, {"2", "小李", "800"}}));
     EXPECT_EQ(textOf(view->tabView(), "Text_qzbt"), "筹码");
-    eng::Director::getInstance().getEventDispatcher().dispatchCustom(EVENT_MTT_UPDATE_MATCH_RANK);
+    eng::Director::getInstance().getEventDispatcher().dispatchCustom(EVENT_MTT_UPDATE_MATCH_RANK.name);
     EXPECT_EQ(rowsOf(view->tabView(), "ListView_rank", {"Text_mc"}).size(), 2u) << "emptied before each fill";
 }
 
@@ -472,7 +472,7 @@ TEST_P(FinalRanksTest, ListsThePrizedPlacesOfTheTopList) {
     model().updateMatchRank({MATCH, top});
     auto view = open();
     view->onMatchRank();
-    eng::Director::getInstance().getEventDispatcher().dispatchCustom(EVENT_MTT_UPDATE_MATCH_RANK);
+    eng::Director::getInstance().getEventDispatcher().dispatchCustom(EVENT_MTT_UPDATE_MATCH_RANK.name);
     auto rows = rowsOf(view->tabView(), "ListView_rank", {"Text_mc", "Text_player", "Text_cm"});
     EXPECT_EQ(textOf(view->tabView(), "Text_qzbt"), "奖励");
     ASSERT_EQ(rows.size(), c.rows);
@@ -495,12 +495,12 @@ TEST_F(MatchPopupTest, FinalRanksWithAGapBeforePlaceOneOrAHugeRangeStaySafe) {
     model().updateMatchRank({MATCH, {{1, "甲", 0}, {2, "乙", 0}}});
     auto view = open();
     view->onMatchRank();
-    eng::Director::getInstance().getEventDispatcher().dispatchCustom(EVENT_MTT_UPDATE_MATCH_RANK);
+    eng::Director::getInstance().getEventDispatcher().dispatchCustom(EVENT_MTT_UPDATE_MATCH_RANK.name);
     EXPECT_TRUE(rowsOf(view->tabView(), "ListView_rank", {"Text_mc"}).empty()) << "place 1 wins nothing";
 
     // A range that runs past the end of int64 covers every place after its first.
     model().getMatchList().front().rewards = std::vector<DZMatchRewardPlace>{{1, 1, {{0, 1, ""}}}, {2, INT64_MAX, {{0, 2, ""}}}};
-    eng::Director::getInstance().getEventDispatcher().dispatchCustom(EVENT_MTT_UPDATE_MATCH_RANK);
+    eng::Director::getInstance().getEventDispatcher().dispatchCustom(EVENT_MTT_UPDATE_MATCH_RANK.name);
     EXPECT_EQ(rowsOf(view->tabView(), "ListView_rank", {"Text_mc"}).size(), 2u);
 
     view->onMatchReward();  // the same place in the prizes tab cannot name its last place

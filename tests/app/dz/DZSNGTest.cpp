@@ -71,7 +71,7 @@ protected:
     void SetUp() override {
         LogicTest::SetUp();
         logic = std::make_unique<DZSNGLogic>(center);
-        listen({EVENT_SNG_ONE_REFRESH, EVENT_SNG_SHOW_ALL, EVENT_SNG_SHOW_FINAL_RANK});
+        listen({EVENT_SNG_ONE_REFRESH.name, EVENT_SNG_SHOW_ALL.name, EVENT_SNG_SHOW_FINAL_RANK.name});
     }
     void TearDown() override {
         logic.reset();
@@ -114,7 +114,7 @@ TEST_F(SNGTest, WholeListIsDecodedInMessageOrderAndReplacedByTheNext) {
     odd.set_moneytype(1);
     inject(249, wholeList({match(11, "六人快速赛", 2), odd}));
 
-    ASSERT_EQ(heardNames(), (std::vector<std::string>{EVENT_SNG_SHOW_ALL}));
+    ASSERT_EQ(heardNames(), (std::vector<std::string>{EVENT_SNG_SHOW_ALL.name}));
     EXPECT_FALSE(heard[0].data.has_value());
     EXPECT_EQ(listed(), (std::vector<std::string>{"11 六人快速赛 2", "12 万元争霸赛 4"}));
     const SNGMatchInfo* first = model().getMatchInfo(11);
@@ -144,7 +144,7 @@ TEST_F(SNGTest, WholeListIsDecodedInMessageOrderAndReplacedByTheNext) {
     EXPECT_EQ(model().getMatchInfo(11), nullptr);
     inject(249, wholeList({}));
     EXPECT_TRUE(model().getMatchList().empty());
-    EXPECT_EQ(heardNames(), (std::vector<std::string>(3, EVENT_SNG_SHOW_ALL)));
+    EXPECT_EQ(heardNames(), (std::vector<std::string>(3, EVENT_SNG_SHOW_ALL.name)));
     EXPECT_TRUE(reports.empty());
 }
 
@@ -186,8 +186,8 @@ TEST_P(OneMatchTest, ReplacesTheListedMatchInItsPlace) {
         EXPECT_TRUE(heard.empty());
         return;
     }
-    ASSERT_EQ(heardNames(), (std::vector<std::string>{EVENT_SNG_ONE_REFRESH}));
-    EXPECT_EQ(std::any_cast<const SNGOneRefreshEvent&>(heard[0].data)._usedata, *c.wantEventId);
+    ASSERT_EQ(heardNames(), (std::vector<std::string>{EVENT_SNG_ONE_REFRESH.name}));
+    EXPECT_EQ(std::any_cast<int64_t>(heard[0].data), *c.wantEventId);
     if (const SNGMatchInfo* m = model().getMatchInfo(*c.wantEventId)) {
         EXPECT_EQ(m->money, 11000);
         EXPECT_EQ(m->serviceMoney, 1000);
@@ -209,8 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SNGTest, FinalPlacesLastUntilTheTableIsLeftWhileTheListStays) {
     fillThree();
     inject(276, place(ALICE, 6, 4));
-    ASSERT_EQ(heardNames(), (std::vector<std::string>{EVENT_SNG_SHOW_FINAL_RANK}));
-    const SNGFinalRank& r = std::any_cast<const SNGShowFinalRankEvent&>(heard[0].data)._usedata;
+    ASSERT_EQ(heardNames(), (std::vector<std::string>{EVENT_SNG_SHOW_FINAL_RANK.name}));
+    const SNGFinalRank& r = std::any_cast<const SNGFinalRank&>(heard[0].data);
     EXPECT_EQ(r.uid, ALICE);
     EXPECT_EQ(r.rank, 6);
     EXPECT_EQ(r.seat, 4);
@@ -278,7 +278,7 @@ TEST_F(SNGTest, TheListOfAllPlacesAndUnreadableBodiesChangeNothing) {
     EXPECT_EQ(listed(), (std::vector<std::string>{"11 六人快速赛 2", "12 万元争霸赛 4", "13 新手练习赛 0"}));
     EXPECT_TRUE(heard.empty());
     inject(248, match(13, "新手练习赛", 1));
-    EXPECT_EQ(heardNames(), (std::vector<std::string>{EVENT_SNG_ONE_REFRESH}));
+    EXPECT_EQ(heardNames(), (std::vector<std::string>{EVENT_SNG_ONE_REFRESH.name}));
 }
 
 TEST_F(SNGTest, TheModelIsRegisteredAndAGoneClientHearsNothing) {

@@ -49,7 +49,7 @@ protected:
     void SetUp() override {
         LogicTest::SetUp();
         logic = std::make_unique<DZShopLogic>(center);
-        listen({EVENT_SHOP_UPDATE_ITEM_LIST, EVENT_SHOP_BUY_ITEM, EVENT_PAY_RESULT});
+        listen({EVENT_SHOP_UPDATE_ITEM_LIST.name, EVENT_SHOP_BUY_ITEM.name, EVENT_PAY_RESULT.name});
     }
     void TearDown() override {
         logic.reset();
@@ -120,9 +120,9 @@ TEST_F(ShopTest, GoodsListFillsOnlyItsTabsInIndexOrder) {
     EXPECT_EQ(g->name, "goods 21");
 
     // The event carries the goods as the message had them.
-    ASSERT_EQ(heardNames(), (std::vector<std::string>{EVENT_SHOP_UPDATE_ITEM_LIST}));
-    const auto& payload = std::any_cast<const ShopUpdateItemListEvent&>(heard[0].data);
-    EXPECT_EQ(idsOf(payload._usedata), (std::vector<int64_t>{21, 31, 22, 23, 32}));
+    ASSERT_EQ(heardNames(), (std::vector<std::string>{EVENT_SHOP_UPDATE_ITEM_LIST.name}));
+    const auto& payload = std::any_cast<const std::vector<DZShopGoods>&>(heard[0].data);
+    EXPECT_EQ(idsOf(payload), (std::vector<int64_t>{21, 31, 22, 23, 32}));
 }
 
 TEST_F(ShopTest, EqualIndexesKeepTheirMessageOrder) {
@@ -195,10 +195,10 @@ TEST_P(BuyResultTest, RaisedWithResultAndGoodsId) {
     r.set_nresult(GetParam());
     r.set_nid(9);
     inject(313, r);
-    ASSERT_EQ(heardNames(), (std::vector<std::string>{EVENT_SHOP_BUY_ITEM}));
-    const auto& e = std::any_cast<const ShopBuyItemEvent&>(heard[0].data);
-    EXPECT_EQ(e._usedata.result, GetParam());
-    EXPECT_EQ(e._usedata.itemID, 9);
+    ASSERT_EQ(heardNames(), (std::vector<std::string>{EVENT_SHOP_BUY_ITEM.name}));
+    const auto& e = std::any_cast<const ShopBuyItemData&>(heard[0].data);
+    EXPECT_EQ(e.result, GetParam());
+    EXPECT_EQ(e.itemID, 9);
     EXPECT_NE(model().getItemInfo(9), nullptr);
     EXPECT_TRUE(sent().empty());  // no retry of its own
 }
@@ -212,8 +212,8 @@ TEST_P(PayResultTest, RaisedWithTheResultAsUserdata) {
     r.set_order_id("1766800000777#3");
     r.set_result(GetParam());
     inject(341, r);
-    ASSERT_EQ(heardNames(), (std::vector<std::string>{EVENT_PAY_RESULT}));
-    EXPECT_EQ(std::any_cast<const PayResultEvent&>(heard[0].data).userdata, GetParam());
+    ASSERT_EQ(heardNames(), (std::vector<std::string>{EVENT_PAY_RESULT.name}));
+    EXPECT_EQ(std::any_cast<int64_t>(heard[0].data), GetParam());
     EXPECT_FALSE(logged("1766800000777"));
 }
 
@@ -231,11 +231,11 @@ protected:
         // What the diamond popup does with the call-backs.
         auto& events = eng::Director::getInstance().getEventDispatcher();
         events.addCustomListenerFixed(
-            EVENT_PAY_CALL_SUCCESS,
+            EVENT_PAY_CALL_SUCCESS.name,
             [this](eng::EventCustom& e) { reported.push_back(logic->reportPayCallSuccess(std::any_cast<std::string>(e.data))); },
             1);
         events.addCustomListenerFixed(
-            EVENT_PAY_CALL_FAIL, [this](eng::EventCustom&) { ++failures; }, 1);
+            EVENT_PAY_CALL_FAIL.name, [this](eng::EventCustom&) { ++failures; }, 1);
     }
     void TearDown() override {
         platform::setActivityBridge(nullptr);
@@ -261,8 +261,8 @@ TEST_F(PaymentTest, ASucceededPaymentIsReportedAndItsAnswerRaised) {
     VarloSDKPayResultServerMsg r;
     r.set_result(1);
     inject(341, r);
-    ASSERT_EQ(heardNames(), (std::vector<std::string>{EVENT_PAY_RESULT}));
-    EXPECT_EQ(std::any_cast<const PayResultEvent&>(heard[0].data).userdata, 1);
+    ASSERT_EQ(heardNames(), (std::vector<std::string>{EVENT_PAY_RESULT.name}));
+    EXPECT_EQ(std::any_cast<int64_t>(heard[0].data), 1);
 }
 
 TEST_F(PaymentTest, AFailedPaymentSendsNothing) {

@@ -349,7 +349,7 @@ class TableTurnTest : public TableAnimationTest, public ::testing::WithParamInte
 TEST_P(TableTurnTest, CardWidgetTurnsThroughTheTablesFlip) {
     const TurnCase& c = GetParam();
     eng::Director::getInstance().getEventDispatcher().addCustomListener(
-        EVENT_PLAY_FLIP_CARD_ANIMATION,
+        EVENT_PLAY_FLIP_CARD_ANIMATION.name,
         [this](eng::EventCustom& e) { TableAnimation::playFlipCardAnimation(layer.get(), std::any_cast<DZPaiFlipData>(e.data)); },
         under.get());
     auto card = DZPai::create();

@@ -255,7 +255,7 @@ TEST_F(TableTest, HandMessagesBeforeAnyTableAreHandled) {
     EndOfTurnServerMsg end;
     end.add_jackpot(40);
     feed(231, end);
-    EXPECT_EQ(journal, (std::vector<std::string>{TABLE_SET_DEALER, TABLE_ROUND_OVER}));
+    EXPECT_EQ(journal, (std::vector<std::string>{EVENT_TABLE_SET_DEALER.name, EVENT_TABLE_ROUND_OVER.name}));
     EXPECT_EQ(model().getTableInfo()->bigBlind, 50);
     EXPECT_EQ(model().getDealerSeat(), 4);
     EXPECT_EQ(model().getPonds(), (std::vector<int64_t>{40}));

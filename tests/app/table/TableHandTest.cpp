@@ -44,15 +44,15 @@ TEST_F(WholeHand, FromEntryToSettlement) {
     prop->set_nid(1);
     prop->set_nindex(1);
     feed(221, t);
-    EXPECT_EQ(journal, (Events{"enter TableView", TABLE_SITDOWN, TABLE_SITDOWN, TABLE_SITDOWN,
-                               TABLE_UPDATE_TABLE_DATA}));
+    EXPECT_EQ(journal, (Events{"enter TableView", EVENT_TABLE_SITDOWN.name, EVENT_TABLE_SITDOWN.name, EVENT_TABLE_SITDOWN.name,
+                               EVENT_TABLE_UPDATE_TABLE_DATA.name}));
     ASSERT_TRUE(lastView);
-    EXPECT_EQ(lastView->heard, (Events{TABLE_SITDOWN, TABLE_SITDOWN, TABLE_SITDOWN, TABLE_UPDATE_TABLE_DATA}))
+    EXPECT_EQ(lastView->heard, (Events{EVENT_TABLE_SITDOWN.name, EVENT_TABLE_SITDOWN.name, EVENT_TABLE_SITDOWN.name, EVENT_TABLE_UPDATE_TABLE_DATA.name}))
         << "the new scene hears the filling of the model";
     EXPECT_EQ(payload<SeatRecordPtr>(0), me());
     EXPECT_EQ(payload<SeatRecordPtr>(1), five());
     EXPECT_EQ(payload<SeatRecordPtr>(2), seven());
-    EXPECT_FALSE(payloads[3].has_value()) << "nobody is acting";
+    EXPECT_FALSE(payload<std::optional<TurnTimeData>>(3)) << "nobody is acting";
     EXPECT_EQ(me()->strNickName, "me");
     EXPECT_EQ(model().getDealerSeat(), 0);
     EXPECT_EQ(model().getTableInfo()->roomName, "r1");
@@ -68,7 +68,7 @@ TEST_F(WholeHand, FromEntryToSettlement) {
     begin.set_seat(5);
     begin.set_bigblind(200);
     feed(223, begin);
-    EXPECT_EQ(journal, (Events{TABLE_SET_DEALER}));
+    EXPECT_EQ(journal, (Events{EVENT_TABLE_SET_DEALER.name}));
     EXPECT_EQ(model().getDealerSeat(), 8);
     EXPECT_EQ(model().getTableInfo()->bigBlind, 200);
     for (const auto& r : model().getAllRoleInfo()) EXPECT_EQ(r->state, r->isEmpty ? 0 : 1) << r->client_seat;
@@ -77,7 +77,7 @@ TEST_F(WholeHand, FromEntryToSettlement) {
     // 224 twice: the blinds.
     bet(7, 100, 3900, 1);
     bet(2, 200, 4800, 1);
-    EXPECT_EQ(journal, (Events{TABLE_UPDATE_PLAYER_DATA, TABLE_UPDATE_PLAYER_DATA}));
+    EXPECT_EQ(journal, (Events{EVENT_TABLE_UPDATE_PLAYER_DATA.name, EVENT_TABLE_UPDATE_PLAYER_DATA.name}));
     EXPECT_EQ(payload<SeatRecordPtr>(0), seven());
     EXPECT_EQ(payload<SeatRecordPtr>(1), me());
     EXPECT_EQ(seven()->bet, 100);
@@ -87,7 +87,7 @@ TEST_F(WholeHand, FromEntryToSettlement) {
 
     // 228 type 1: hole cards.
     deal(1, {12, 51});
-    EXPECT_EQ(journal, (Events{TABLE_DEAL_CARD}));
+    EXPECT_EQ(journal, (Events{EVENT_TABLE_DEAL_CARD.name}));
     EXPECT_EQ(payload<RoleTable>(0)[5], me());
     EXPECT_EQ(me()->handCard, (std::vector<int64_t>{12, 51}));
     EXPECT_EQ(five()->handCard, (std::vector<int64_t>{54, 54}));
@@ -100,7 +100,7 @@ TEST_F(WholeHand, FromEntryToSettlement) {
     turn.set_seat(2);
     turn.set_cancheck(1);
     feed(225, turn);
-    EXPECT_EQ(journal, (Events{TABLE_PLAYER_TURN}));
+    EXPECT_EQ(journal, (Events{EVENT_TABLE_PLAYER_TURN.name}));
     EXPECT_EQ(payload<PlayerTurnData>(0).seat, 5) << "the event names the client seat";
     EXPECT_EQ(payload<PlayerTurnData>(0).minBet, 0) << "an unset amount to call is 0";
     EXPECT_EQ(model().getCurNeedBet(), 0);
@@ -121,13 +121,13 @@ TEST_F(WholeHand, FromEntryToSettlement) {
     PlayerOperationResultServerMsg rep;
     rep.set_result(1);
     feed(227, rep);
-    EXPECT_EQ(journal, (Events{TABLE_PLAY_REP}));
+    EXPECT_EQ(journal, (Events{EVENT_TABLE_PLAY_REP.name}));
     EXPECT_EQ(payload<int64_t>(0), 1);
     clear();
 
     // 224: the check, then the round ends with 231.
     bet(2, 0, 4800, 2);
-    EXPECT_EQ(journal, (Events{TABLE_UPDATE_PLAYER_DATA}));
+    EXPECT_EQ(journal, (Events{EVENT_TABLE_UPDATE_PLAYER_DATA.name}));
     EXPECT_EQ(me()->state, 2);
     EXPECT_EQ(me()->bet, 200);
     clear();
@@ -136,7 +136,7 @@ TEST_F(WholeHand, FromEntryToSettlement) {
     end.add_jackpot(500);
     model().setPreSelectData({1, 3, 0});
     feed(231, end);
-    EXPECT_EQ(journal, (Events{TABLE_ROUND_OVER}));
+    EXPECT_EQ(journal, (Events{EVENT_TABLE_ROUND_OVER.name}));
     EXPECT_EQ(payload<std::vector<int64_t>>(0), (std::vector<int64_t>{500}));
     EXPECT_EQ(model().getPonds(), (std::vector<int64_t>{500}));
     for (const auto& r : model().getAllRoleInfo()) EXPECT_EQ(r->bet, 0);
@@ -148,7 +148,7 @@ TEST_F(WholeHand, FromEntryToSettlement) {
     deal(0, {0, 13, 26});
     deal(0, {39});
     deal(0, {8});
-    EXPECT_EQ(journal, (Events{TABLE_OPEN_PUBLIC_CARD, TABLE_OPEN_PUBLIC_CARD, TABLE_OPEN_PUBLIC_CARD}));
+    EXPECT_EQ(journal, (Events{EVENT_TABLE_OPEN_PUBLIC_CARD.name, EVENT_TABLE_OPEN_PUBLIC_CARD.name, EVENT_TABLE_OPEN_PUBLIC_CARD.name}));
     EXPECT_EQ(payload<OpenPublicCardData>(0).num, 3);
     EXPECT_EQ(payload<OpenPublicCardData>(0).card, (std::vector<int64_t>{0, 13, 26}));
     EXPECT_EQ(payload<OpenPublicCardData>(1).num, 1);
@@ -165,7 +165,7 @@ TEST_F(WholeHand, FromEntryToSettlement) {
     for (auto c : {0, 13, 1, 14, 39}) show.add_choicecard(c);
     show.set_cardtype(7);
     feed(229, show);
-    EXPECT_EQ(journal, (Events{TABLE_SHOW_CARD_TYPE}));
+    EXPECT_EQ(journal, (Events{EVENT_TABLE_SHOW_CARD_TYPE.name}));
     EXPECT_EQ(payload<SeatRecordPtr>(0), seven());
     EXPECT_EQ(seven()->handCard, (std::vector<int64_t>{1, 14}));
     EXPECT_EQ(seven()->cardType, 8);
@@ -190,7 +190,7 @@ TEST_F(WholeHand, FromEntryToSettlement) {
     pot->add_winners(7);
     pot->set_money(500);
     feed(230, settle);
-    EXPECT_EQ(journal, (Events{TABLE_SETTLE_POND}));
+    EXPECT_EQ(journal, (Events{EVENT_TABLE_SETTLE_POND.name}));
     const auto& entries = payload<std::vector<SettleEntry>>(0);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].seat, (std::vector<int>{1}));
@@ -212,10 +212,11 @@ TEST_F(WholeHand, EntryDuringATurnRestartsTheCountdownOfTheActingSeat) {
     auto t = table(-1, {player(3, FIVE, 3000, 7), player(8, SEVEN, 4000, 2)}, 1);
     t.set_remainopertime(9);
     feed(221, t);
-    ASSERT_EQ(journal.back(), TABLE_UPDATE_TABLE_DATA);
-    const auto& turn = std::any_cast<const TurnTimeData&>(payloads.back());
-    EXPECT_EQ(turn.seat, 4);
-    EXPECT_EQ(turn.time, 9);
+    ASSERT_EQ(journal.back(), EVENT_TABLE_UPDATE_TABLE_DATA.name);
+    const auto& turn = std::any_cast<const std::optional<TurnTimeData>&>(payloads.back());
+    ASSERT_TRUE(turn);
+    EXPECT_EQ(turn->seat, 4);
+    EXPECT_EQ(turn->time, 9);
 }
 
 TEST_F(WholeHand, TwoBetsInOneRoundAddUp) {
@@ -278,7 +279,7 @@ TEST_F(WholeHand, SeatUpdatesFillAndEmptyOneSeat) {
     leave.set_isempty(1);
     *leave.mutable_player() = player(6, FIVE, 3000);
     feed(222, leave);
-    EXPECT_EQ(journal.back(), TABLE_UPDATE_SEAT);
+    EXPECT_EQ(journal.back(), EVENT_TABLE_UPDATE_SEAT.name);
     const auto& first = std::any_cast<const UpdateSeatData&>(payloads[payloads.size() - 2]);
     EXPECT_EQ(first.seat, 3);
     EXPECT_EQ(first.info->uid, SEVEN);

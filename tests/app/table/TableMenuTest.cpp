@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         TableWidgetTest::SetUp();
         eng::Director::getInstance().getEventDispatcher().addCustomListenerFixed(
-            EVENT_TABLE_QUIT, [this](eng::EventCustom&) { quits++; }, 1);
+            EVENT_TABLE_QUIT.name, [this](eng::EventCustom&) { quits++; }, 1);
     }
 
     // As the table scene does: at the left edge, its top at the top of the scene.
@@ -145,7 +145,7 @@ TEST_F(TableMenuTest, OneRecyclingEventClosesEveryOpenMenuAndAGoneMenuHearsNoMor
     auto first = openMenu();
     auto second = openMenu();
     auto& events = eng::Director::getInstance().getEventDispatcher();
-    events.dispatchCustom(EVENT_TABLE_BACK_BUTTON_RECYCLING);
+    events.dispatchCustom(EVENT_TABLE_BACK_BUTTON_RECYCLING.name);
     frame(0);
     EXPECT_EQ(first->getParent(), nullptr);
     EXPECT_EQ(second->getParent(), nullptr);
@@ -153,10 +153,10 @@ TEST_F(TableMenuTest, OneRecyclingEventClosesEveryOpenMenuAndAGoneMenuHearsNoMor
     // Put back on stage it listens again; a second event finds no other menu to close.
     running()->addChild(first);
     frame(0);
-    events.dispatchCustom(EVENT_TABLE_BACK_BUTTON_RECYCLING);
+    events.dispatchCustom(EVENT_TABLE_BACK_BUTTON_RECYCLING.name);
     frame(0);
     EXPECT_EQ(first->getParent(), nullptr);
-    events.dispatchCustom(EVENT_TABLE_BACK_BUTTON_RECYCLING);
+    events.dispatchCustom(EVENT_TABLE_BACK_BUTTON_RECYCLING.name);
     frame(0);
     EXPECT_EQ(second->getParent(), nullptr);
     EXPECT_EQ(quits, 0);

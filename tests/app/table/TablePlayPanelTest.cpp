@@ -1,6 +1,7 @@
 // The action panel on a plain scene over a table model: which buttons a turn shows, the quick
 // raises and the slider's amounts, what each tap sends as 226, the pre-actions and how they fire
 // on the turn, and which layer shows for the own seat. Bad model amounts never leave the client.
+#include "app/games/dz/table/TableEvents.h"
 #include "app/games/dz/table/TablePlayPanel.h"
 
 #include <gtest/gtest.h>
@@ -61,9 +62,9 @@ protected:
         frame(0);
         auto& events = eng::Director::getInstance().getEventDispatcher();
         chatListener = events.addCustomListenerFixed(
-            TABLE_HIDE_OR_SHOW_CHAT_BTN, [this](eng::EventCustom& e) { chat.push_back(std::any_cast<bool>(e.data)); }, 1);
+            EVENT_TABLE_HIDE_OR_SHOW_CHAT_BTN.name, [this](eng::EventCustom& e) { chat.push_back(std::any_cast<bool>(e.data)); }, 1);
         guideListener = events.addCustomListenerFixed(
-            DZGUIDE_SLIDE_GET_GUIDE_VALUE, [this](eng::EventCustom&) { ++guideEvents; }, 1);
+            EVENT_DZ_GUIDE_SLIDE_GET_GUIDE_VALUE.name, [this](eng::EventCustom&) { ++guideEvents; }, 1);
     }
     void TearDown() override {
         auto& events = eng::Director::getInstance().getEventDispatcher();

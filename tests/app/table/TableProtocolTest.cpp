@@ -28,12 +28,12 @@ TEST_P(EnterTableRoute, EntersTheSceneBeforeFillingTheModel) {
     feed(221, t);
     Events expected{"enter " + c.scene};
     if (!c.query.empty()) expected.push_back(c.query);
-    for (auto e : {TABLE_SITDOWN, TABLE_SITDOWN, TABLE_UPDATE_TABLE_DATA}) expected.push_back(e);
+    for (auto e : {EVENT_TABLE_SITDOWN.name, EVENT_TABLE_SITDOWN.name, EVENT_TABLE_UPDATE_TABLE_DATA.name}) expected.push_back(e);
     EXPECT_EQ(journal, expected);
     EXPECT_EQ(app->viewRoots().back(), c.root);
     ASSERT_TRUE(lastView);
     EXPECT_EQ(lastView->getName(), c.scene);
-    EXPECT_EQ(lastView->heard, (Events{TABLE_SITDOWN, TABLE_SITDOWN, TABLE_UPDATE_TABLE_DATA}));
+    EXPECT_EQ(lastView->heard, (Events{EVENT_TABLE_SITDOWN.name, EVENT_TABLE_SITDOWN.name, EVENT_TABLE_UPDATE_TABLE_DATA.name}));
     EXPECT_EQ(model().getMatchID(), c.matchType == 0 ? 0 : 77);
 }
 
@@ -178,7 +178,7 @@ TEST_F(TableTest, RepliesForTheSceneAreRaisedAsTheyCome) {
     talk.set_strtalk("gg");
     feed(301, talk);
 
-    EXPECT_EQ(journal, (Events{TABLE_PLAY_REP, TABLE_QUIT_TABLE, TABLE_USE_PROP, TABLE_USER_TALK}));
+    EXPECT_EQ(journal, (Events{EVENT_TABLE_PLAY_REP.name, EVENT_TABLE_QUIT_TABLE.name, EVENT_TABLE_USE_PROP.name, EVENT_TABLE_USER_TALK.name}));
     EXPECT_EQ(payload<int64_t>(0), 0);
     EXPECT_EQ(payload<int64_t>(1), 2);
     const auto& thrown = payload<UsePropData>(2);

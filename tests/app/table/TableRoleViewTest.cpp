@@ -46,14 +46,14 @@ protected:
         setSoundSettingsSource([] { return SoundSettings{}; });
         TableRoleView::setRandom([this] { return roll; });
         auto& events = eng::Director::getInstance().getEventDispatcher();
-        for (const char* name : {EVENT_TABLE_HIDE_OPERATE, EVENT_TABLE_HIDE_OR_SHOW_CHAT_BTN,
-                                 EVENT_TABLE_PLAY_FOLD_ANIMATION, EVENT_TABLE_BACK_BUTTON_RECYCLING}) {
+        for (const char* name : {EVENT_TABLE_HIDE_OPERATE.name, EVENT_TABLE_HIDE_OR_SHOW_CHAT_BTN.name,
+                                 EVENT_TABLE_PLAY_FOLD_ANIMATION.name, EVENT_TABLE_BACK_BUTTON_RECYCLING.name}) {
             listeners.push_back(events.addCustomListener(
                 name, [this, name](eng::EventCustom& e) { raised.push_back({name, e.data}); }, under.get()));
         }
         // Stands in for the table scene's flip: the card shows its new face at once.
         listeners.push_back(events.addCustomListener(
-            EVENT_PLAY_FLIP_CARD_ANIMATION,
+            EVENT_PLAY_FLIP_CARD_ANIMATION.name,
             [this](eng::EventCustom& e) {
                 auto flip = std::any_cast<DZPaiFlipData>(e.data);
                 flips.push_back(flip.duration.value_or(-1));
@@ -155,7 +155,7 @@ TEST_P(SeatStateTest, AnotherSeatDrawsTheStateItsBacksAndItsCountdown) {
     EXPECT_EQ(other_->isCD(), c.countdown);
     EXPECT_EQ(other_->cdProgress()->getPercentage(), c.countdown ? 100 : 0);
     EXPECT_EQ(other_->lastState(), c.state);
-    EXPECT_EQ(raisedCount(EVENT_TABLE_HIDE_OPERATE), 0) << "only the own seat hides the action panel";
+    EXPECT_EQ(raisedCount(EVENT_TABLE_HIDE_OPERATE.name), 0) << "only the own seat hides the action panel";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -175,12 +175,12 @@ TEST_F(SeatViewTest, TheOwnSeatHidesTheActionPanelInEveryStateButItsTurn) {
         raised.clear();
         rec->state = s;
         own->setUserInfo(rec);
-        EXPECT_EQ(raisedCount(EVENT_TABLE_HIDE_OPERATE), 1) << s;
+        EXPECT_EQ(raisedCount(EVENT_TABLE_HIDE_OPERATE.name), 1) << s;
     }
     raised.clear();
     rec->state = PlayerState::acting;
     own->setUserInfo(rec);
-    EXPECT_EQ(raisedCount(EVENT_TABLE_HIDE_OPERATE), 0);
+    EXPECT_EQ(raisedCount(EVENT_TABLE_HIDE_OPERATE.name), 0);
     EXPECT_TRUE(own->isSelf());
     EXPECT_FALSE(other_->isSelf());
     EXPECT_EQ(own->headFrame->getTextureName(), TableRoleView::OWN_HEAD_FRAME);
@@ -228,11 +228,11 @@ TEST_F(SeatViewTest, AFoldDrawnTwiceFliesAndSoundsOnlyOnce) {
     raised.clear();
     rec->state = PlayerState::fold;
     own->setUserInfo(rec);
-    ASSERT_EQ(raisedCount(EVENT_TABLE_PLAY_FOLD_ANIMATION), 1);
+    ASSERT_EQ(raisedCount(EVENT_TABLE_PLAY_FOLD_ANIMATION.name), 1);
     // The own seat shows the push-to-talk button again before the flight.
     auto names = raisedNames();
-    auto chat = std::find(names.begin(), names.end(), EVENT_TABLE_HIDE_OR_SHOW_CHAT_BTN);
-    auto flight = std::find(names.begin(), names.end(), EVENT_TABLE_PLAY_FOLD_ANIMATION);
+    auto chat = std::find(names.begin(), names.end(), EVENT_TABLE_HIDE_OR_SHOW_CHAT_BTN.name);
+    auto flight = std::find(names.begin(), names.end(), EVENT_TABLE_PLAY_FOLD_ANIMATION.name);
     ASSERT_NE(chat, names.end());
     EXPECT_LT(chat, flight);
     EXPECT_TRUE(std::any_cast<bool>(raised[static_cast<size_t>(chat - names.begin())].data));
@@ -247,8 +247,8 @@ TEST_F(SeatViewTest, AFoldDrawnTwiceFliesAndSoundsOnlyOnce) {
     audio->clearRequests();
     raised.clear();
     own->setUserInfo(rec);
-    EXPECT_EQ(raisedCount(EVENT_TABLE_PLAY_FOLD_ANIMATION), 0);
-    EXPECT_EQ(raisedCount(EVENT_TABLE_HIDE_OR_SHOW_CHAT_BTN), 0);
+    EXPECT_EQ(raisedCount(EVENT_TABLE_PLAY_FOLD_ANIMATION.name), 0);
+    EXPECT_EQ(raisedCount(EVENT_TABLE_HIDE_OR_SHOW_CHAT_BTN.name), 0);
     EXPECT_TRUE(played().empty());
 
     // Another seat's fold flies from its first card back, with no chat button event.
@@ -256,7 +256,7 @@ TEST_F(SeatViewTest, AFoldDrawnTwiceFliesAndSoundsOnlyOnce) {
     auto o = otherRecord();
     o->state = PlayerState::fold;
     other_->setUserInfo(o);
-    EXPECT_EQ(raisedNames(), std::vector<std::string>{EVENT_TABLE_PLAY_FOLD_ANIMATION});
+    EXPECT_EQ(raisedNames(), std::vector<std::string>{EVENT_TABLE_PLAY_FOLD_ANIMATION.name});
 }
 
 // --- the countdown
@@ -460,10 +460,10 @@ TEST_F(SeatViewTest, TheOwnLabelFollowsThePublicCardsUntilShowdown) {
     rec->state = PlayerState::check;
     own->setUserInfo(rec);
     auto& events = eng::Director::getInstance().getEventDispatcher();
-    events.dispatchCustom(EVENT_ROLE_SHOW_SELF_CARD_TYPE);
+    events.dispatchCustom(EVENT_ROLE_SHOW_SELF_CARD_TYPE.name);
     EXPECT_TRUE(own->cardTypePanel->isVisible()) << "no public card yet still names the pair";
     ASSERT_TRUE(model->dealCard({0, {card(14, 2), card(5, 3), card(9, 0)}}));
-    events.dispatchCustom(EVENT_ROLE_SHOW_SELF_CARD_TYPE);
+    events.dispatchCustom(EVENT_ROLE_SHOW_SELF_CARD_TYPE.name);
     ASSERT_TRUE(own->cardTypePanel->isVisible());
     EXPECT_EQ(own->cardType->getString(), DZCommonWords::get("GLOBAL_DZ_THREE_OF_A_KIND"));
     EXPECT_EQ(own->cardTypePanel->getDisplayedOpacity(), 255);
@@ -471,15 +471,15 @@ TEST_F(SeatViewTest, TheOwnLabelFollowsThePublicCardsUntilShowdown) {
     // Another right-half seat hears the event but never labels.
     auto third = makeSeat({100, 200}, true);
     third->setUserInfo(otherRecord());
-    events.dispatchCustom(EVENT_ROLE_SHOW_SELF_CARD_TYPE);
+    events.dispatchCustom(EVENT_ROLE_SHOW_SELF_CARD_TYPE.name);
     EXPECT_FALSE(third->cardTypePanel->isVisible());
 
     own->showFinalCard({{card(14, 0), card(14, 1)}, 7});
-    events.dispatchCustom(EVENT_ROLE_SHOW_SELF_CARD_TYPE);
+    events.dispatchCustom(EVENT_ROLE_SHOW_SELF_CARD_TYPE.name);
     EXPECT_FALSE(own->cardTypePanel->isVisible());
     rec->handCard = {CARD_BACK, CARD_BACK};
     own->resetData();
-    events.dispatchCustom(EVENT_ROLE_SHOW_SELF_CARD_TYPE);
+    events.dispatchCustom(EVENT_ROLE_SHOW_SELF_CARD_TYPE.name);
     EXPECT_FALSE(own->cardTypePanel->isVisible());
 }
 
@@ -657,7 +657,7 @@ TEST_F(SeatViewTest, SittingDownFadesInAndATapOpensThePlayerCard) {
     EXPECT_EQ(other_->root()->getOpacity(), 255) << "the fade ends by drawing the state again";
     tap(other_->root().get(), "Button_player");
     EXPECT_EQ(opened, std::vector<int64_t>{OTHER_UID});
-    EXPECT_EQ(raisedCount(EVENT_TABLE_BACK_BUTTON_RECYCLING), 1);
+    EXPECT_EQ(raisedCount(EVENT_TABLE_BACK_BUTTON_RECYCLING.name), 1);
     const eng::Vec2 p = other_->getPlayerPos();
     EXPECT_NEAR(p.x, 660, 0.5);
     EXPECT_NEAR(p.y, 290, 0.5);
@@ -679,7 +679,7 @@ TEST_F(SeatViewTest, Screenshot) {
     rec->money = 123456789;
     ASSERT_TRUE(model->dealCard({0, {card(14, 2), card(5, 3), card(9, 0)}}));
     own->setUserInfo(rec);
-    eng::Director::getInstance().getEventDispatcher().dispatchCustom(EVENT_ROLE_SHOW_SELF_CARD_TYPE);
+    eng::Director::getInstance().getEventDispatcher().dispatchCustom(EVENT_ROLE_SHOW_SELF_CARD_TYPE.name);
     // Another raises, one folded, one shows down and wins, one looks on.
     auto o = otherRecord();
     o->handCard = {CARD_BACK, CARD_BACK};

@@ -62,7 +62,7 @@ TEST_P(StandUpSitDown, RecordsFollowTheRotation) {
     BecomeViewerServerMsg stand;
     stand.set_result(1);
     feed(233, stand);
-    EXPECT_EQ(journal, (std::vector<std::string>{TABLE_ENTER_STAND_BY}));
+    EXPECT_EQ(journal, (std::vector<std::string>{EVENT_TABLE_ENTER_STAND_BY.name}));
     EXPECT_FALSE(model().isSitdown());
     for (int c = 1; c <= 9; ++c) {
         const auto& r = model().getPlayInfoByClientSeat(c);
@@ -86,7 +86,7 @@ TEST_P(StandUpSitDown, RecordsFollowTheRotation) {
     sit.set_seats(newSeat);
     sit.set_money(8000);
     feed(235, sit);
-    EXPECT_EQ(journal, (std::vector<std::string>{TABLE_ENTER_PLAY}));
+    EXPECT_EQ(journal, (std::vector<std::string>{EVENT_TABLE_ENTER_PLAY.name}));
     EXPECT_EQ(model().getSeat(), newSeat);
     EXPECT_EQ(model().getSelfInfo(), self) << "the user's own record itself sits down";
     EXPECT_EQ(model().getPlayInfoByClientSeat(5), self);

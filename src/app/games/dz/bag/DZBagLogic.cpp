@@ -3,7 +3,6 @@
 #include <any>
 
 #include "app/common/FeatureConnections.h"
-#include "app/common/Events.h"
 #include "GameMessage.pb.h"
 #include "app/common/Registry.h"
 #include "engine/Director.h"
@@ -68,9 +67,9 @@ void DZBagLogic::updateOneBagItem(const UpdataOneItemServerMsg& msg) {
     bool known = model_->checkItem(item.itemID);
     model_->updateOneBagItem(item);
     if (known)
-        raiseEvent(EVENT_BAG_UPDATA_ONE_ITEM, BagUpdataOneItemEvent{{item.itemID, item.num}});
+        raise(EVENT_BAG_UPDATA_ONE_ITEM, BagOneItemData{item.itemID, item.num});
     else
-        raiseEvent(EVENT_BAG_ADD_ITEM, BagAddItemEvent{item.itemID});
+        raise(EVENT_BAG_ADD_ITEM, item.itemID);
 }
 
 void DZBagLogic::updateBagInfo(const UpdataAllItemServerMsg& msg) {
@@ -79,7 +78,7 @@ void DZBagLogic::updateBagInfo(const UpdataAllItemServerMsg& msg) {
     for (const auto& e : msg.allitem()) items.push_back(decodeOneItem(e));
     eng::log::info("DZBagLogic:updateBagInfo {} items", items.size());
     model_->updateBagInfo(std::move(items));
-    raiseEvent(EVENT_BAG_UPDATA_ALL);
+    raise(EVENT_BAG_UPDATA_ALL);
 }
 
 void DZBagLogic::useItemResponse(const UseItemResultServerMsg& msg) {
@@ -89,7 +88,7 @@ void DZBagLogic::useItemResponse(const UseItemResultServerMsg& msg) {
     r.items.reserve(size_t(msg.iteminfo_size()));
     for (const auto& got : msg.iteminfo()) r.items.push_back({got.nitemid(), got.namount()});
     eng::log::info("DZBagLogic:useItemResponse nResult={} nItemType={} {} items gained", r.result, r.type, r.items.size());
-    raiseEvent(EVENT_BAG_USE_RESULT, BagUseResultEvent{std::move(r)});
+    raise(EVENT_BAG_USE_RESULT, std::move(r));
 }
 
 }  // namespace felt

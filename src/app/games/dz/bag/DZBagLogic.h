@@ -7,6 +7,7 @@
 
 #include "app/common/CommandListeners.h"
 #include "app/games/dz/bag/DZBagModel.h"
+#include "packages/mvc/Event.h"
 
 class UpdataOneItemServerMsg;
 class UpdataAllItemServerMsg;
@@ -18,20 +19,9 @@ class NetManager;
 class NetNotifyCenter;
 class Registry;
 
-inline constexpr const char* EVENT_BAG_UPDATA_ALL = "DZBagView_updataAll";        // no payload
-inline constexpr const char* EVENT_BAG_ADD_ITEM = "DZBagView_addItem";            // BagAddItemEvent
-inline constexpr const char* EVENT_BAG_UPDATA_ONE_ITEM = "DZBagView_updataOneItem";  // BagUpdataOneItemEvent
-inline constexpr const char* EVENT_BAG_USE_RESULT = "DZBagView_useResult";        // BagUseResultEvent
-
-struct BagAddItemEvent {
-    int64_t userdata = 0;  // itemID
-};
 struct BagOneItemData {
     int64_t itemID = 0;
     int64_t num = 0;  // 0: removed
-};
-struct BagUpdataOneItemEvent {
-    BagOneItemData userdata;
 };
 
 struct DZUseItemGot {
@@ -43,9 +33,11 @@ struct DZUseItemResult {
     int64_t type = 0;    // item type of the used item
     std::vector<DZUseItemGot> items;
 };
-struct BagUseResultEvent {
-    DZUseItemResult userdata;
-};
+
+inline constexpr Event<> EVENT_BAG_UPDATA_ALL{"DZBagView_updataAll"};
+inline constexpr Event<int64_t> EVENT_BAG_ADD_ITEM{"DZBagView_addItem"};  // item id
+inline constexpr Event<BagOneItemData> EVENT_BAG_UPDATA_ONE_ITEM{"DZBagView_updataOneItem"};
+inline constexpr Event<DZUseItemResult> EVENT_BAG_USE_RESULT{"DZBagView_useResult"};
 
 // One bag entry of 320 or 321 as a record.
 DZBagItem decodeOneItem(const UpdataOneItemServerMsg& entry);

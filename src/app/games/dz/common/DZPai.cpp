@@ -106,7 +106,7 @@ void DZPai::turnToValue(int64_t code, bool animated, std::optional<float> durati
         self->setData(code);
         if (done) done();
     });
-    eng::Director::getInstance().getEventDispatcher().dispatchCustom(EVENT_PLAY_FLIP_CARD_ANIMATION, flip);
+    raise(EVENT_PLAY_FLIP_CARD_ANIMATION, std::move(flip));
 }
 
 }  // namespace felt

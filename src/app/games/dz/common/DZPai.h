@@ -10,12 +10,9 @@
 #include "engine/Action.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
+#include "packages/mvc/Event.h"
 
 namespace felt {
-
-// Raised by an animated turn; the table scene plays the flip and runs `callback` when the new face
-// has turned in. Nothing else listens, so elsewhere the card keeps its face.
-inline constexpr const char* EVENT_PLAY_FLIP_CARD_ANIMATION = "table_playFlipCardAnimation";  // DZPaiFlipData
 
 struct DZPaiFlipData {
     eng::Vec2 pos;                   // world position of the card node's origin (its lower-left corner)
@@ -25,6 +22,10 @@ struct DZPaiFlipData {
     std::optional<float> duration;   // none when the caller gave none
     eng::FiniteTimeActionPtr callback;  // shows the card with the new code, then calls the caller's done
 };
+
+// Raised by an animated turn; the table scene plays the flip and runs `callback` when the new face
+// has turned in. Nothing else listens, so elsewhere the card keeps its face.
+inline constexpr Event<DZPaiFlipData> EVENT_PLAY_FLIP_CARD_ANIMATION{"table_playFlipCardAnimation"};
 
 class DZPai : public std::enable_shared_from_this<DZPai> {
 public:

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/common/Events.h"
 #include "app/common/FeatureConnections.h"
 #include "GameMessage.pb.h"
 #include "app/common/Registry.h"
@@ -52,13 +51,13 @@ void DZCommonLogic::install() {
                 model_->updateTime(m.utctime());
             else
                 eng::log::warn("DZCommonLogic:updateTime reply without utcTime; offset kept");
-            raiseEvent("DZCommon_UpdateTime");
+            raise(EVENT_DZ_COMMON_UPDATE_TIME);
         });
         listeners_.on<UpdataUserBaseInfoServerMsg>(211, [this](const UpdataUserBaseInfoServerMsg& m) {
             eng::log::info("DZCommonLogic:recvPlayerBaseInfo {}", m.id());
             model_->updatePlayerBaseInfo({m.id(), m.strnickname(), m.icon(), m.sex(), m.tokenmoney(), m.exp(),
                                           m.level(), m.state()});
-            raiseEvent("DZCommon_RecvPlayerBaseInfo");
+            raise(EVENT_DZ_COMMON_RECV_PLAYER_BASE_INFO);
         });
         listeners_.on<UpdataUserGameInfoServerMsg>(212, [this](const UpdataUserGameInfoServerMsg& m) {
             eng::log::info("DZCommonLogic:recvPlayerGameInfo {}", m.id());
@@ -70,29 +69,29 @@ void DZCommonLogic::install() {
             model_->updatePlayerGameInfo({m.id(), m.money(), m.profitlately(), m.moneyinhistory(),
                                           m.bonusinhistory(), m.gametimes(), winRate,
                                           std::vector<int64_t>(m.cards().begin(), m.cards().end())});
-            raiseEvent("DZCommon_RecvPlayerGameInfo");
+            raise(EVENT_DZ_COMMON_RECV_PLAYER_GAME_INFO);
         });
         listeners_.on<UpdataUserMatchInfoServerMsg>(213, [this](const UpdataUserMatchInfoServerMsg& m) {
             eng::log::info("DZCommonLogic:recvPlayerMatchInfo {}", m.id());
             model_->updatePlayerMatchInfo({m.id(), m.partaketimes(), m.inshortlisttimes(), m.bestranking(),
                                            m.firsttimes(), m.secondtimes(), m.thirdtimes()});
-            raiseEvent("DZCommon_RecvPlayerMatchInfo");
+            raise(EVENT_DZ_COMMON_RECV_PLAYER_MATCH_INFO);
         });
         listeners_.on<UpdataUserExpAndLevelServerMsg>(215, [this](const UpdataUserExpAndLevelServerMsg& m) {
             eng::log::info("DZCommonLogic:updateExp");
             const DZExpLevel v{m.exp(), m.level()};
             model_->updateExp(v);
-            raiseEvent("DZCommon_updateExp", v);
+            raise(EVENT_DZ_COMMON_UPDATE_EXP, v);
         });
         listeners_.on<UpdataUserMoneyServerMsg>(216, [this](const UpdataUserMoneyServerMsg& m) {
             eng::log::info("DZCommonLogic:updateMoney");
             model_->updateMoney(m.money());
-            raiseEvent("DZCommon_updateMoney");
+            raise(EVENT_DZ_COMMON_UPDATE_MONEY);
         });
         listeners_.on<UpdataUserTokenMoneyServerMsg>(217, [this](const UpdataUserTokenMoneyServerMsg& m) {
             eng::log::info("DZCommonLogic:updateTokenMoney");
             model_->updateTokenMoney(m.tokenmoney());
-            raiseEvent("DZCommon_updateTokenMoney");
+            raise(EVENT_DZ_COMMON_UPDATE_TOKEN_MONEY);
         });
         listeners_.on<SetUserInfoResultServerMsg>(219, [this](const SetUserInfoResultServerMsg& m) {
             eng::log::info("DZCommonLogic:updateUserInfo result {}", m.result());
@@ -104,7 +103,7 @@ void DZCommonLogic::install() {
                 if (m.has_sex()) info.sex = m.sex();
                 model_->updateSelfInfo(info);
             }
-            raiseEvent("DZCommon_updateUserInfo", m.result());
+            raise(EVENT_DZ_COMMON_UPDATE_USER_INFO, m.result());
         });
         listeners_.on<SendNoticeServerMsg>(
             220, [this](const SendNoticeServerMsg& m) { recvNotice(m.noticeid(), m.money()); });
@@ -203,13 +202,13 @@ void DZCommonLogic::recvNotice(int64_t noticeId, int64_t money) {
             } else {
                 req.content = DZCommonWords::get("GLOBAL_DZ_BANKRUPT_NO_TIMES");
                 req.btnData = {{DZCommonWords::get("GLOBAL_DZ_CANCEL_BTN"), {}},
-                               {DZCommonWords::get("GLOBAL_DZ_SHOP_BTN"), [] { raiseEvent(OPEN_SHOP_EVENT); }}};
+                               {DZCommonWords::get("GLOBAL_DZ_SHOP_BTN"), [] { raise(EVENT_DZ_COMMON_OPEN_SHOP_VIEW); }}};
             }
             break;
         default:
             return;
     }
-    raiseEvent(NOTICE_DIALOG_EVENT, std::move(req));
+    raise(EVENT_DZ_COMMON_SHOW_NOTICE_DIALOG, std::move(req));
 }
 
 }  // namespace felt

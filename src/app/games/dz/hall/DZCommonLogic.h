@@ -2,12 +2,6 @@
 // The player data service on the game connection: heartbeat and server clock (200), player
 // records (210-219), the server's personal notices (220) and the marquee notices (306).
 // Lives for the run; its model is "DZCommonModel".
-//
-// Events it raises (payload in brackets): DZCommon_UpdateTime, DZCommon_RecvPlayerBaseInfo,
-// DZCommon_RecvPlayerGameInfo, DZCommon_RecvPlayerMatchInfo, DZCommon_updateMoney,
-// DZCommon_updateTokenMoney (none: re-read the model), DZCommon_updateExp (DZExpLevel),
-// DZCommon_updateUserInfo (int64_t result of 219), NOTICE_DIALOG_EVENT (DZNoticeDialogRequest)
-// and OPEN_SHOP_EVENT (none).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +12,7 @@
 #include "app/common/CommandListeners.h"
 #include "app/games/dz/hall/DZCommonModel.h"
 #include "engine/Types.h"
+#include "packages/mvc/Event.h"
 
 namespace google::protobuf {
 class Message;
@@ -28,8 +23,8 @@ namespace felt {
 class NetManager;
 class Registry;
 
-// A dialog the service asks for; the popup layer listens to DZCommonLogic::NOTICE_DIALOG_EVENT
-// (payload: this record) and shows it with DZPopupLayer.
+// A dialog the service asks for; the popup layer listens to EVENT_DZ_COMMON_SHOW_NOTICE_DIALOG
+// and shows it with DZPopupLayer.
 struct DZNoticeDialogRequest {
     struct Segment {
         std::string text;
@@ -45,12 +40,22 @@ struct DZNoticeDialogRequest {
     std::vector<Button> btnData;
 };
 
+// Without payload: re-read the model.
+inline constexpr Event<> EVENT_DZ_COMMON_UPDATE_TIME{"DZCommon_UpdateTime"};
+inline constexpr Event<> EVENT_DZ_COMMON_RECV_PLAYER_BASE_INFO{"DZCommon_RecvPlayerBaseInfo"};
+inline constexpr Event<> EVENT_DZ_COMMON_RECV_PLAYER_GAME_INFO{"DZCommon_RecvPlayerGameInfo"};
+inline constexpr Event<> EVENT_DZ_COMMON_RECV_PLAYER_MATCH_INFO{"DZCommon_RecvPlayerMatchInfo"};
+inline constexpr Event<> EVENT_DZ_COMMON_UPDATE_MONEY{"DZCommon_updateMoney"};
+inline constexpr Event<> EVENT_DZ_COMMON_UPDATE_TOKEN_MONEY{"DZCommon_updateTokenMoney"};
+inline constexpr Event<DZExpLevel> EVENT_DZ_COMMON_UPDATE_EXP{"DZCommon_updateExp"};
+inline constexpr Event<int64_t> EVENT_DZ_COMMON_UPDATE_USER_INFO{"DZCommon_updateUserInfo"};  // result of 219
+inline constexpr Event<DZNoticeDialogRequest> EVENT_DZ_COMMON_SHOW_NOTICE_DIALOG{"DZCommon_showNoticeDialog"};
+// Raised by the bankruptcy dialog's shop button; the shop opens DZShopView on it.
+inline constexpr Event<> EVENT_DZ_COMMON_OPEN_SHOP_VIEW{"DZCommon_openShopView"};
+
 class DZCommonLogic {
 public:
     static constexpr float HEARTBEAT_INTERVAL = 60.0f;
-    static constexpr const char* NOTICE_DIALOG_EVENT = "DZCommon_showNoticeDialog";
-    // Raised by the bankruptcy dialog's shop button; the shop opens DZShopView on it.
-    static constexpr const char* OPEN_SHOP_EVENT = "DZCommon_openShopView";
 
     using Sender = std::function<void(uint16_t id, const google::protobuf::Message& msg)>;
 

@@ -46,8 +46,7 @@ std::shared_ptr<DZMessageItem> DZMessageItem::create(int64_t index) {
     DZMessageItem* self = item.get();
     bg->addClickEventListener([self](eng::ui::Widget*) {
         self->setOpenMarkerVisible(false);
-        eng::Director::getInstance().getEventDispatcher().dispatchCustom(EVENT_MESSAGE_ADD_CONTENT,
-                                                                          DZMessageContentRequest{self->index_});
+        raise(EVENT_MESSAGE_ADD_CONTENT, self->index_);
     });
     return item;
 }

@@ -5,14 +5,12 @@
 #include <memory>
 
 #include "engine/Node.h"
+#include "packages/mvc/Event.h"
 
 namespace felt {
 
-// The event a row's tap raises; the payload is a DZMessageContentRequest.
-inline constexpr const char* EVENT_MESSAGE_ADD_CONTENT = "DZMessageList_addContent";
-struct DZMessageContentRequest {
-    int64_t userdata = 0;  // the row's index
-};
+// The event a row's tap raises, with the row's index.
+inline constexpr Event<int64_t> EVENT_MESSAGE_ADD_CONTENT{"DZMessageList_addContent"};
 
 class DZMessageItem : public eng::Node {
 public:

@@ -25,17 +25,7 @@ std::shared_ptr<DZMessageSysList> DZMessageSysList::create(eng::Size holder) {
     DZMessageSysList* self = list.get();
     list->schedule([self](float) { self->addRow(); }, ROW_INTERVAL, ROW_COUNT - 1, ROW_INTERVAL, ROWS_KEY);
     // Bound to the list: heard only while it is on stage, and gone with it.
-    eng::Director::getInstance().getEventDispatcher().addCustomListener(
-        EVENT_MESSAGE_ADD_CONTENT,
-        [self](eng::EventCustom& e) {
-            const auto* req = std::any_cast<DZMessageContentRequest>(&e.data);
-            if (!req) {
-                eng::log::warn("DZMessageSysList: {} without a row index", EVENT_MESSAGE_ADD_CONTENT);
-                return;
-            }
-            self->onAddContent(req->userdata);
-        },
-        self);
+    listen(EVENT_MESSAGE_ADD_CONTENT, self, [self](int64_t row) { self->onAddContent(row); });
     return list;
 }
 

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "app/common/FeatureConnections.h"
-#include "app/common/Events.h"
 #include "GameMessage.pb.h"
 #include "app/common/Registry.h"
 #include "app/games/dz/common/DZCommonView.h"
@@ -212,7 +211,7 @@ void DZMTTLogic::updateMatchInfo(const UpdataMatchInfoServerMsg& msg) {
     eng::log::info("DZMTTLogic:updateMatchInfo MatchID={} state={} CurPlayerNum={}", info.matchID, info.state,
                    info.curPlayerCnt);
     model_->updateMatchInfo(info);
-    raiseEvent(EVENT_MTT_UPDATE_MATCH_INFO, DZMTTMatchIdEvent{info.matchID});
+    raise(EVENT_MTT_UPDATE_MATCH_INFO, info.matchID);
 }
 
 void DZMTTLogic::updateMatchInfoList(const UpdataAllMatchInfoServerMsg& msg) {
@@ -221,7 +220,7 @@ void DZMTTLogic::updateMatchInfoList(const UpdataAllMatchInfoServerMsg& msg) {
     for (const auto& m : msg.allmatch()) list.push_back(decodeMatchInfo(m));
     eng::log::info("DZMTTLogic:updateMatchInfoList {} matches", list.size());
     model_->updateMatchInfoList(std::move(list));
-    raiseEvent(EVENT_MTT_UPDATE_MATCH_INFO_LIST);
+    raise(EVENT_MTT_UPDATE_MATCH_INFO_LIST);
 }
 
 void DZMTTLogic::updateMatchUpBlind(const UpdataMatchUpBlindServerMsg& msg) {
@@ -236,7 +235,7 @@ void DZMTTLogic::updateMatchUpBlind(const UpdataMatchUpBlindServerMsg& msg) {
     for (const auto& d : msg.data())
         update.upBlindData.push_back({d.level(), d.minblind(), d.maxblind(), d.frontpet(), d.minute()});
     model_->updateMatchUpBlind(std::move(update));
-    raiseEvent(EVENT_MTT_UPDATE_MATCH_UP_BLIND, DZMTTMatchIdEvent{msg.nmatchid()});
+    raise(EVENT_MTT_UPDATE_MATCH_UP_BLIND, msg.nmatchid());
 }
 
 void DZMTTLogic::updateMatchReward(const UpdataMatchPriceServerMsg& msg) {
@@ -250,7 +249,7 @@ void DZMTTLogic::updateMatchReward(const UpdataMatchPriceServerMsg& msg) {
     update.rewardData.reserve(size_t(msg.data_size()));
     for (const auto& d : msg.data()) update.rewardData.push_back({d.rank(), d.rankrange(), prizeList(d.price())});
     model_->updateMatchReward(std::move(update));
-    raiseEvent(EVENT_MTT_UPDATE_MATCH_REWARD, DZMTTMatchIdEvent{msg.nmatchid()});
+    raise(EVENT_MTT_UPDATE_MATCH_REWARD, msg.nmatchid());
 }
 
 void DZMTTLogic::updatePlayerCnt(const UpdataMatchPlayerNumServerMsg& msg) {
@@ -260,34 +259,34 @@ void DZMTTLogic::updatePlayerCnt(const UpdataMatchPlayerNumServerMsg& msg) {
     counts.reserve(size_t(msg.data_size()));
     for (const auto& d : msg.data()) counts.push_back({d.nmatchid(), d.nplayernum()});
     model_->updatePlayerCnt(counts);
-    raiseEvent(EVENT_MTT_UPDATE_PLAYER_CNT);
+    raise(EVENT_MTT_UPDATE_PLAYER_CNT);
 }
 
 void DZMTTLogic::signUpMatchResponse(const EnrollMatchResultServerMsg& msg) {
     eng::log::info("DZMTTLogic:signUpMatchResponse Result={} nMatchID={}", msg.result(), msg.nmatchid());
     if (msg.result() == 1) model_->playerSignIn(msg.nmatchid());
-    raiseEvent(EVENT_MTT_SIGN_IN_RESPONSE, DZMTTResultEvent{{msg.result(), msg.nmatchid()}});
+    raise(EVENT_MTT_SIGN_IN_RESPONSE, DZMTTResultData{msg.result(), msg.nmatchid()});
 }
 
 void DZMTTLogic::enterMatchResponse(const EnterMatchResultServerMsg& msg) {
     eng::log::info("DZMTTLogic:enterMatchResponse Result={} nMatchID={}", msg.result(), msg.nmatchid());
     if (msg.result() != 1) return;
-    raiseEvent(EVENT_MTT_ENTER_MATCH_RESPONSE, DZMTTResultEvent{{msg.result(), msg.nmatchid()}});
+    raise(EVENT_MTT_ENTER_MATCH_RESPONSE, DZMTTResultData{msg.result(), msg.nmatchid()});
 }
 
 void DZMTTLogic::viewMatchResponse(const ViewMatchResultServerMsg& msg) {
     eng::log::info("DZMTTLogic:viewMatchResponse Result={} nMatchID={}", msg.result(), msg.nmatchid());
-    raiseEvent(EVENT_MTT_VIEW_MATCH_RESPONSE, DZMTTResultEvent{{msg.result(), msg.nmatchid()}});
+    raise(EVENT_MTT_VIEW_MATCH_RESPONSE, DZMTTResultData{msg.result(), msg.nmatchid()});
 }
 
 void DZMTTLogic::settleMatch(const SettlementMatchServerMsg& msg) {
     eng::log::info("DZMTTLogic:settleMatch Rank={} {} prizes", msg.rank(), msg.price_size());
-    raiseEvent(EVENT_MTT_SETTLE_MATCH, DZMTTSettleEvent{{msg.rank(), prizeList(msg.price())}});
+    raise(EVENT_MTT_SETTLE_MATCH, DZMTTSettleData{msg.rank(), prizeList(msg.price())});
 }
 
 void DZMTTLogic::needCollectUserInfo(const NeedPlayerAdditionalInfoServerMsg& msg) {
     eng::log::info("DZMTTLogic:needCollectUserInfo {} details asked", msg.name_size());
-    raiseEvent(EVENT_MTT_NEED_COLLECT_USER_INFO, DZMTTNeedUserInfoEvent{{msg.name().begin(), msg.name().end()}});
+    raise(EVENT_MTT_NEED_COLLECT_USER_INFO, std::vector<std::string>{msg.name().begin(), msg.name().end()});
 }
 
 void DZMTTLogic::notifyMatchEvent(const MatchNoticeServerMsg& msg) {
@@ -296,7 +295,7 @@ void DZMTTLogic::notifyMatchEvent(const MatchNoticeServerMsg& msg) {
     // A banner that cannot be built is reported, and the table still hears the notice.
     if (msg.noticeindex() == NOTICE_MATCH_START) eng::guard([&] { showStartBanner(msg.nmatchid(), msg.time()); });
     // After the banner, so a match table of this tournament can take it down again.
-    raiseEvent(EVENT_MTT_NOTIFY_MATCH_EVENT, DZMTTMatchNoticeEvent{{msg.noticeindex(), msg.nmatchid(), msg.time()}});
+    raise(EVENT_MTT_NOTIFY_MATCH_EVENT, DZMTTMatchNoticeData{msg.noticeindex(), msg.nmatchid(), msg.time()});
 }
 
 void DZMTTLogic::showStartBanner(int64_t matchID, int64_t startTime) {
@@ -327,18 +326,18 @@ void DZMTTLogic::showStartBanner(int64_t matchID, int64_t startTime) {
 void DZMTTLogic::notifyUpBlind(const UpBlindServerMsg& msg) {
     eng::log::info("DZMTTLogic:notifyUpBlind BigBlind={} NextBigBlind={} FrontPet={} time={}", msg.bigblind(),
                    msg.nextbigblind(), msg.frontpet(), msg.time());
-    raiseEvent(EVENT_MTT_NOTIFY_UP_BLIND, DZMTTUpBlindEvent{{msg.bigblind(), msg.nextbigblind(), msg.time()}});
+    raise(EVENT_MTT_NOTIFY_UP_BLIND, DZMTTUpBlindData{msg.bigblind(), msg.nextbigblind(), msg.time()});
 }
 
 void DZMTTLogic::notifyCurRank(const UpdataRealTimeRankServerMsg& msg) {
     eng::log::info("DZMTTLogic:notifyCurRank curRank={} curPlayerNum={}", msg.currank(), msg.curplayernum());
-    raiseEvent(EVENT_MTT_NOTIFY_CUR_RANK, DZMTTCurRankEvent{{msg.currank(), msg.curplayernum()}});
+    raise(EVENT_MTT_NOTIFY_CUR_RANK, DZMTTCurRankData{msg.currank(), msg.curplayernum()});
 }
 
 void DZMTTLogic::signOutMatchResponse(const CancelEnrollMatchResultServerMsg& msg) {
     eng::log::info("DZMTTLogic:signOutMatchResponse Result={} nMatchID={}", msg.result(), msg.nmatchid());
     if (msg.result() == 1) model_->playerSignOut(msg.nmatchid());
-    raiseEvent(EVENT_MTT_SIGN_OUT_RESPONSE, DZMTTResultEvent{{msg.result(), msg.nmatchid()}});
+    raise(EVENT_MTT_SIGN_OUT_RESPONSE, DZMTTResultData{msg.result(), msg.nmatchid()});
 }
 
 void DZMTTLogic::updateMatchRank(const UpdataRealTimeTopClientMsg& msg) {
@@ -347,7 +346,7 @@ void DZMTTLogic::updateMatchRank(const UpdataRealTimeTopClientMsg& msg) {
     update.rankList.reserve(size_t(msg.topdata_size()));
     for (const auto& t : msg.topdata()) update.rankList.push_back({t.nrank(), t.nick(), t.money()});
     model_->updateMatchRank(std::move(update));
-    raiseEvent(EVENT_MTT_UPDATE_MATCH_RANK);
+    raise(EVENT_MTT_UPDATE_MATCH_RANK);
 }
 
 }  // namespace felt

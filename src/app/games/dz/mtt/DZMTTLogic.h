@@ -11,6 +11,7 @@
 
 #include "app/common/CommandListeners.h"
 #include "app/games/dz/mtt/DZMTTModel.h"
+#include "packages/mvc/Event.h"
 
 class UpdataMatchInfoServerMsg;
 class UpdataAllMatchInfoServerMsg;
@@ -34,47 +35,16 @@ class NetManager;
 class NetNotifyCenter;
 class Registry;
 
-inline constexpr const char* EVENT_MTT_UPDATE_MATCH_INFO = "DZMTT_updateMatchInfo";           // DZMTTMatchIdEvent
-inline constexpr const char* EVENT_MTT_UPDATE_MATCH_INFO_LIST = "DZMTT_updateMatchInfoList";  // no payload
-inline constexpr const char* EVENT_MTT_UPDATE_MATCH_UP_BLIND = "DZMTT_updateMatchUpBlind";    // DZMTTMatchIdEvent
-inline constexpr const char* EVENT_MTT_UPDATE_MATCH_REWARD = "DZMTT_updateMatchReward";       // DZMTTMatchIdEvent
-inline constexpr const char* EVENT_MTT_UPDATE_PLAYER_CNT = "DZMTT_updatePlayerCnt";           // no payload
-inline constexpr const char* EVENT_MTT_SIGN_IN_RESPONSE = "DZMTT_signInResponse";             // DZMTTResultEvent
-inline constexpr const char* EVENT_MTT_ENTER_MATCH_RESPONSE = "DZMTT_enterMatchResponse";     // DZMTTResultEvent
-inline constexpr const char* EVENT_MTT_VIEW_MATCH_RESPONSE = "DZMTT_viewMatchResponse";       // DZMTTResultEvent
-inline constexpr const char* EVENT_MTT_SETTLE_MATCH = "DZMTT_settleMatch";                    // DZMTTSettleEvent
-inline constexpr const char* EVENT_MTT_NEED_COLLECT_USER_INFO = "DZMTT_needCollectUserInfo";  // DZMTTNeedUserInfoEvent
-inline constexpr const char* EVENT_MTT_NOTIFY_MATCH_EVENT = "DZMTT_notifyMatchEvent";         // DZMTTMatchNoticeEvent
-inline constexpr const char* EVENT_MTT_NOTIFY_UP_BLIND = "DZMTT_notifyUpBlind";               // DZMTTUpBlindEvent
-inline constexpr const char* EVENT_MTT_NOTIFY_CUR_RANK = "DZMTT_notifyCurRank";               // DZMTTCurRankEvent
-inline constexpr const char* EVENT_MTT_SIGN_OUT_RESPONSE = "DZMTT_signOutResponse";           // DZMTTResultEvent
-inline constexpr const char* EVENT_MTT_UPDATE_MATCH_RANK = "DZMTT_updateMatchRank";           // no payload
-
-struct DZMTTMatchIdEvent {
-    int64_t _usedata = 0;  // match id
-};
-
 // Sign-up: 1 signed up, 2 fee not affordable, 3 full, 4 outside the sign-up period, else failed.
 // Cancel: 1 cancelled. Enter: 1 admitted (only that one is raised).
 struct DZMTTResultData {
     int64_t result = 0;
     int64_t matchID = 0;
 };
-struct DZMTTResultEvent {
-    DZMTTResultData _usedata;
-};
 
 struct DZMTTSettleData {
     int64_t rank = 0;  // the player's final place
     std::vector<DZMatchPrize> rewards;
-};
-struct DZMTTSettleEvent {
-    DZMTTSettleData _usedata;
-};
-
-// The details the server asks a real-goods winner for, in message order.
-struct DZMTTNeedUserInfoEvent {
-    std::vector<std::string> _usedata;
 };
 
 struct DZMTTMatchNoticeData {
@@ -82,26 +52,35 @@ struct DZMTTMatchNoticeData {
     int64_t matchID = 0;
     int64_t time = 0;    // start time (server seconds) of notice 1
 };
-struct DZMTTMatchNoticeEvent {
-    DZMTTMatchNoticeData _usedata;
-};
 
 struct DZMTTUpBlindData {
     int64_t bigBlind = 0;
     int64_t nextBigBlind = 0;
     int64_t limitTime = 0;  // seconds until the blinds rise
 };
-struct DZMTTUpBlindEvent {
-    DZMTTUpBlindData _usedata;
-};
 
 struct DZMTTCurRankData {
     int64_t curRank = 0;
     int64_t curPlayerNum = 0;  // players left
 };
-struct DZMTTCurRankEvent {
-    DZMTTCurRankData _usedata;
-};
+
+// The int64_t payloads are a match id.
+inline constexpr Event<int64_t> EVENT_MTT_UPDATE_MATCH_INFO{"DZMTT_updateMatchInfo"};
+inline constexpr Event<> EVENT_MTT_UPDATE_MATCH_INFO_LIST{"DZMTT_updateMatchInfoList"};
+inline constexpr Event<int64_t> EVENT_MTT_UPDATE_MATCH_UP_BLIND{"DZMTT_updateMatchUpBlind"};
+inline constexpr Event<int64_t> EVENT_MTT_UPDATE_MATCH_REWARD{"DZMTT_updateMatchReward"};
+inline constexpr Event<> EVENT_MTT_UPDATE_PLAYER_CNT{"DZMTT_updatePlayerCnt"};
+inline constexpr Event<DZMTTResultData> EVENT_MTT_SIGN_IN_RESPONSE{"DZMTT_signInResponse"};
+inline constexpr Event<DZMTTResultData> EVENT_MTT_ENTER_MATCH_RESPONSE{"DZMTT_enterMatchResponse"};
+inline constexpr Event<DZMTTResultData> EVENT_MTT_VIEW_MATCH_RESPONSE{"DZMTT_viewMatchResponse"};
+inline constexpr Event<DZMTTSettleData> EVENT_MTT_SETTLE_MATCH{"DZMTT_settleMatch"};
+// The details the server asks a real-goods winner for, in message order.
+inline constexpr Event<std::vector<std::string>> EVENT_MTT_NEED_COLLECT_USER_INFO{"DZMTT_needCollectUserInfo"};
+inline constexpr Event<DZMTTMatchNoticeData> EVENT_MTT_NOTIFY_MATCH_EVENT{"DZMTT_notifyMatchEvent"};
+inline constexpr Event<DZMTTUpBlindData> EVENT_MTT_NOTIFY_UP_BLIND{"DZMTT_notifyUpBlind"};
+inline constexpr Event<DZMTTCurRankData> EVENT_MTT_NOTIFY_CUR_RANK{"DZMTT_notifyCurRank"};
+inline constexpr Event<DZMTTResultData> EVENT_MTT_SIGN_OUT_RESPONSE{"DZMTT_signOutResponse"};
+inline constexpr Event<> EVENT_MTT_UPDATE_MATCH_RANK{"DZMTT_updateMatchRank"};
 
 // The contact form's entries, sent as they were typed (empty ones included).
 struct DZMTTUserInfo {

@@ -51,15 +51,8 @@ void DZMTTMatchInfoBriefView::init(int64_t matchID) {
     if (!button) throw eng::Error(std::string(LAYOUT) + ": Button_bm is no button");
     button->addClickEventListener([this](eng::ui::Widget*) { onClick(); });
 
-    auto& events = eng::Director::getInstance().getEventDispatcher();
-    events.addCustomListener(
-        EVENT_MTT_SIGN_IN_RESPONSE,
-        [this](eng::EventCustom& e) {
-            const auto* ev = std::any_cast<DZMTTResultEvent>(&e.data);
-            signUpResult(ev ? ev->_usedata.result : 0);
-        },
-        this);
-    events.addCustomListener(EVENT_MTT_SIGN_OUT_RESPONSE, [this](eng::EventCustom&) { signOutResult(); }, this);
+    listen(EVENT_MTT_SIGN_IN_RESPONSE, this, [this](const DZMTTResultData& r) { signUpResult(r.result); });
+    listen(EVENT_MTT_SIGN_OUT_RESPONSE, this, [this](const DZMTTResultData&) { signOutResult(); });
     refreshData();
     schedule([this](float) { refreshData(); }, 1.0f, "refresh");
 }

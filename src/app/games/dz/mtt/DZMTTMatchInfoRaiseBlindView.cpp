@@ -18,8 +18,7 @@ std::shared_ptr<DZMTTMatchInfoRaiseBlindView> DZMTTMatchInfoRaiseBlindView::crea
 void DZMTTMatchInfoRaiseBlindView::init(int64_t matchID) {
     initTab(matchID, "DZMTTMatchInfoRaiseBlindView", LAYOUT);
     needList("ListView_raiseblind");
-    eng::Director::getInstance().getEventDispatcher().addCustomListener(
-        EVENT_MTT_UPDATE_MATCH_UP_BLIND, [this](eng::EventCustom&) { refreshData(); }, this);
+    listen(EVENT_MTT_UPDATE_MATCH_UP_BLIND, this, [this](int64_t) { refreshData(); });
     DZMTTModel* m = model();
     if (m && m->isNeedQueryRaiseBlind(matchID)) {
         waiting_ = true;

@@ -37,8 +37,7 @@ void DZMTTMatchInfoRankView::init(int64_t matchID) {
     initTab(matchID, "DZMTTMatchInfoRankView", LAYOUT);
     needList("ListView_rank");
     need("Text_qzbt");
-    eng::Director::getInstance().getEventDispatcher().addCustomListener(
-        EVENT_MTT_UPDATE_MATCH_RANK, [this](eng::EventCustom&) { refreshData(); }, this);
+    listen(EVENT_MTT_UPDATE_MATCH_RANK, this, [this] { refreshData(); });
     query();
     schedule([this](float) { query(); }, QUERY_INTERVAL, "query");
 }

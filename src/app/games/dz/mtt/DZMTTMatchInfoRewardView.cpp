@@ -20,8 +20,7 @@ std::shared_ptr<DZMTTMatchInfoRewardView> DZMTTMatchInfoRewardView::create(int64
 void DZMTTMatchInfoRewardView::init(int64_t matchID) {
     initTab(matchID, "DZMTTMatchInfoRewardView", LAYOUT);
     needList("ListView_reward");
-    eng::Director::getInstance().getEventDispatcher().addCustomListener(
-        EVENT_MTT_UPDATE_MATCH_REWARD, [this](eng::EventCustom&) { refreshData(); }, this);
+    listen(EVENT_MTT_UPDATE_MATCH_REWARD, this, [this](int64_t) { refreshData(); });
     DZMTTModel* m = model();
     if (m && m->isNeedQueryRewards(matchID)) {
         waiting_ = true;

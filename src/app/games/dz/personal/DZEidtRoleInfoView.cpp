@@ -90,13 +90,7 @@ void DZEidtRoleInfoView::init(DZCommonLogic* logic) {
         onConfirm();
     });
 
-    eng::Director::getInstance().getEventDispatcher().addCustomListener(
-        "DZCommon_updateUserInfo",
-        [this](eng::EventCustom& e) {
-            const auto* result = std::any_cast<int64_t>(&e.data);
-            onResult(result ? *result : 0);
-        },
-        this);
+    listen(EVENT_DZ_COMMON_UPDATE_USER_INFO, this, [this](int64_t result) { onResult(result); });
 
     selectSex(sex_);
     runPopupEnterAction(body_.get());

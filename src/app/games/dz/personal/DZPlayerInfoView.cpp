@@ -111,15 +111,11 @@ void DZPlayerInfoView::initUI() {
 }
 
 void DZPlayerInfoView::initListener() {
-    auto& events = eng::Director::getInstance().getEventDispatcher();
-    const auto on = [&](const char* name, void (DZPlayerInfoView::*fn)()) {
-        events.addCustomListener(name, [this, fn](eng::EventCustom&) { (this->*fn)(); }, this);
-    };
-    on("DZCommon_RecvPlayerBaseInfo", &DZPlayerInfoView::updatePlayerBaseInfo);
-    on("DZCommon_RecvPlayerGameInfo", &DZPlayerInfoView::updatePlayerGameInfo);
-    on("DZCommon_RecvPlayerMatchInfo", &DZPlayerInfoView::updatePlayerMatchInfo);
-    on(EVENT_CLOSE, &DZPlayerInfoView::onClose);
-    on("DZCommon_updateUserInfo", &DZPlayerInfoView::refPanel);
+    listen(EVENT_DZ_COMMON_RECV_PLAYER_BASE_INFO, this, &DZPlayerInfoView::updatePlayerBaseInfo);
+    listen(EVENT_DZ_COMMON_RECV_PLAYER_GAME_INFO, this, &DZPlayerInfoView::updatePlayerGameInfo);
+    listen(EVENT_DZ_COMMON_RECV_PLAYER_MATCH_INFO, this, &DZPlayerInfoView::updatePlayerMatchInfo);
+    listen(EVENT_DZ_PLAYER_INFO_CLOSE, this, &DZPlayerInfoView::onClose);
+    listen(EVENT_DZ_COMMON_UPDATE_USER_INFO, this, [this](int64_t) { refPanel(); });
 }
 
 DZCommonModel* DZPlayerInfoView::model() const { return logic_ ? &logic_->model() : nullptr; }

@@ -12,6 +12,7 @@
 
 #include "app/games/dz/common/DZPai.h"
 #include "engine/Node.h"
+#include "packages/mvc/Event.h"
 
 namespace eng::ui {
 class Widget;
@@ -22,13 +23,15 @@ namespace felt {
 class DZCommonLogic;
 class DZCommonModel;
 
+// Closes the open profile (a prop was used on the player).
+inline constexpr Event<> EVENT_DZ_PLAYER_INFO_CLOSE{"DZPlayerInfo_Close"};
+
 class DZPlayerInfoView : public eng::Node {
 public:
     static constexpr const char* NAME = "DZPlayerInfoView";
     static constexpr const char* LAYOUT = "dz/dz_personal";
     static constexpr const char* SEX_FOLDER = "dz/image/dz_personal/";
     static constexpr const char* HEAD_FOLDER = "dz/image/dz_common/tykj/";
-    static constexpr const char* EVENT_CLOSE = "DZPlayerInfo_Close";
     static constexpr int CARD_COUNT = 5;
 
     // Uses the given service or, without one, the registry's "DZCommonLogic". Throws eng::Error

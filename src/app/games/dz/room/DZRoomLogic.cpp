@@ -3,7 +3,6 @@
 #include <any>
 
 #include "app/common/FeatureConnections.h"
-#include "app/common/Events.h"
 #include "GameMessage.pb.h"
 #include "app/common/Registry.h"
 #include "engine/Director.h"
@@ -100,12 +99,12 @@ void DZRoomLogic::updateRoomList(const UpdataRoomInfoServerMsg& msg) {
     for (const auto& r : msg.rooms()) rooms.push_back(decodeRoom(r));
     model_->updateRoomList(std::move(rooms));
     eng::log::info("DZRoomLogic:updateRoomList {} rooms, {} kept", msg.rooms_size(), model_->roomList.size());
-    raiseEvent(EVENT_ROOM_RECV_ROOM_LIST);
+    raise(EVENT_ROOM_RECV_ROOM_LIST);
 }
 
 void DZRoomLogic::enterTableErr(const EnterTableErrorServerMsg& msg) {
     eng::log::info("DZRoomLogic:enterTableErr RESULT={}", msg.result());
-    raiseEvent(EVENT_ROOM_ENTER_TABLE_ERR);
+    raise(EVENT_ROOM_ENTER_TABLE_ERR);
 }
 
 void DZRoomLogic::updateTableList(const UpdataTableListServerMsg& msg) {
@@ -117,7 +116,7 @@ void DZRoomLogic::updateTableList(const UpdataTableListServerMsg& msg) {
         for (const auto& t : msg.tables()) tables.push_back(decodeTable(t));
         model_->updateTableList(tables);
     }
-    raiseEvent(EVENT_ROOM_RECV_TABLE_LIST, RoomRecvTableListEvent{{msg.curpageindex(), msg.pageamount()}});
+    raise(EVENT_ROOM_RECV_TABLE_LIST, RoomTableListPage{msg.curpageindex(), msg.pageamount()});
 }
 
 }  // namespace felt

@@ -8,6 +8,7 @@
 
 #include "app/common/CommandListeners.h"
 #include "app/games/dz/room/DZRoomModel.h"
+#include "packages/mvc/Event.h"
 
 class roomInfo;
 class TableInfo;
@@ -21,19 +22,16 @@ class NetManager;
 class NetNotifyCenter;
 class Registry;
 
-inline constexpr const char* EVENT_ROOM_RECV_ROOM_LIST = "Room_RecvRoomList";    // no payload
-inline constexpr const char* EVENT_ROOM_ENTER_TABLE_ERR = "Room_EnterTableErr";  // no payload
-inline constexpr const char* EVENT_ROOM_RECV_TABLE_LIST = "Room_RecvTableList";  // RoomRecvTableListEvent
-
+// The reply's page numbers, also when it held no table.
 struct RoomTableListPage {
     int64_t curPageIndex = 0;  // the page the reply held, from 0
     int64_t pageAmount = 0;    // number of pages
     bool operator==(const RoomTableListPage&) const = default;
 };
-// Payload of Room_RecvTableList: the reply's page numbers, also when it held no table.
-struct RoomRecvTableListEvent {
-    RoomTableListPage _usedata;
-};
+
+inline constexpr Event<> EVENT_ROOM_RECV_ROOM_LIST{"Room_RecvRoomList"};
+inline constexpr Event<> EVENT_ROOM_ENTER_TABLE_ERR{"Room_EnterTableErr"};
+inline constexpr Event<RoomTableListPage> EVENT_ROOM_RECV_TABLE_LIST{"Room_RecvTableList"};
 
 DZRoomInfo decodeRoom(const roomInfo& room);
 DZRoomTableInfo decodeTable(const TableInfo& table);

@@ -4,7 +4,6 @@
 #include <charconv>
 
 #include "app/common/FeatureConnections.h"
-#include "app/common/Events.h"
 #include "GameMessage.pb.h"
 #include "app/common/PlatformCalls.h"
 #include "app/common/Registry.h"
@@ -110,17 +109,17 @@ void DZShopLogic::updateShopItemList(const UpdataShopItemListServerMsg& msg) {
     for (const auto& g : msg.goods()) goods.push_back(goodsRecord(g));
     eng::log::info("DZShopLogic:updateShopItemList {} goods", goods.size());
     model_->updateItemList(goods);
-    raiseEvent(EVENT_SHOP_UPDATE_ITEM_LIST, ShopUpdateItemListEvent{std::move(goods)});
+    raise(EVENT_SHOP_UPDATE_ITEM_LIST, std::move(goods));
 }
 
 void DZShopLogic::buyItemResponse(const BuyGoodResultServerMsg& msg) {
     eng::log::info("DZShopLogic:buyItemResponse nResult={} nID={}", msg.nresult(), msg.nid());
-    raiseEvent(EVENT_SHOP_BUY_ITEM, ShopBuyItemEvent{{msg.nresult(), msg.nid()}});
+    raise(EVENT_SHOP_BUY_ITEM, ShopBuyItemData{msg.nresult(), msg.nid()});
 }
 
 void DZShopLogic::varloPayResponse(const VarloSDKPayResultServerMsg& msg) {
     eng::log::info("DZShopLogic:varloPayResponse result={} order_id=***", msg.result());
-    raiseEvent(EVENT_PAY_RESULT, PayResultEvent{msg.result()});
+    raise(EVENT_PAY_RESULT, msg.result());
 }
 
 }  // namespace felt

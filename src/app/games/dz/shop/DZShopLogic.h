@@ -9,6 +9,7 @@
 
 #include "app/common/CommandListeners.h"
 #include "app/games/dz/shop/DZShopModel.h"
+#include "packages/mvc/Event.h"
 
 class UpdataShopItemListServerMsg;
 class BuyGoodResultServerMsg;
@@ -20,26 +21,16 @@ class NetManager;
 class NetNotifyCenter;
 class Registry;
 
-inline constexpr const char* EVENT_SHOP_UPDATE_ITEM_LIST = "shop_updateItemList";
-inline constexpr const char* EVENT_SHOP_BUY_ITEM = "shop_buyItem";
-inline constexpr const char* EVENT_PAY_RESULT = "DZ_payResult";
-
-// Payload of shop_updateItemList: the goods in the order of the message, not sorted.
-struct ShopUpdateItemListEvent {
-    std::vector<DZShopGoods> _usedata;
-};
 struct ShopBuyItemData {
     int64_t result = 0;  // 1 bought, 0 failed, 2 pending
     int64_t itemID = 0;  // goods id
 };
-// Payload of shop_buyItem.
-struct ShopBuyItemEvent {
-    ShopBuyItemData _usedata;
-};
-// Payload of DZ_payResult: the server's result, 1 = success.
-struct PayResultEvent {
-    int64_t userdata = 0;
-};
+
+// The goods in the order of the message, not sorted.
+inline constexpr Event<std::vector<DZShopGoods>> EVENT_SHOP_UPDATE_ITEM_LIST{"shop_updateItemList"};
+inline constexpr Event<ShopBuyItemData> EVENT_SHOP_BUY_ITEM{"shop_buyItem"};
+// The server's result, 1 = success.
+inline constexpr Event<int64_t> EVENT_PAY_RESULT{"DZ_payResult"};
 
 // The session's factory: builds the shop client over the registry's "NetNotifyCenter" and
 // registers it as "DZShopLogic" (its model as "DZShopModel"). Without it, logs and builds nothing.

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/common/FeatureConnections.h"
-#include "app/common/Events.h"
 #include "GameMessage.pb.h"
 #include "app/games/dz/table/DZGameLogic.h"
 #include "engine/Director.h"
@@ -92,7 +91,7 @@ void DZSNGLogic::updateOneSNGMatch(const UpdataSNGMatchInfoServerMsg& msg) {
     bool stored = model_->updateOneMatch(info);
     eng::log::info("DZSNGLogic:updateOneSNGMatch MatchID={} name={} players={}{}", *info.matchID, info.name,
                    info.curPlayerCnt, stored ? "" : " (not in the list)");
-    raiseEvent(EVENT_SNG_ONE_REFRESH, SNGOneRefreshEvent{*info.matchID});
+    raise(EVENT_SNG_ONE_REFRESH, *info.matchID);
 }
 
 void DZSNGLogic::updateAllSNGMatch(const UpdataAllSNGMatchInfoServerMsg& msg) {
@@ -101,7 +100,7 @@ void DZSNGLogic::updateAllSNGMatch(const UpdataAllSNGMatchInfoServerMsg& msg) {
     for (const auto& m : msg.sngmatch()) list.push_back(decodeSNGMatch(m));
     eng::log::info("DZSNGLogic:updateAllSNGMatch {} matches", list.size());
     model_->updateMatchList(std::move(list));
-    raiseEvent(EVENT_SNG_SHOW_ALL);
+    raise(EVENT_SNG_SHOW_ALL);
 }
 
 void DZSNGLogic::recvPlayerFinalRank(const UpdataPlayerRankClientMsg& msg) {
@@ -113,7 +112,7 @@ void DZSNGLogic::recvPlayerFinalRank(const UpdataPlayerRankClientMsg& msg) {
         return;
     }
     model_->setFinalRank(r.uid, r.rank);
-    raiseEvent(EVENT_SNG_SHOW_FINAL_RANK, SNGShowFinalRankEvent{std::move(r)});
+    raise(EVENT_SNG_SHOW_FINAL_RANK, std::move(r));
 }
 
 void DZSNGLogic::recvOverPlayerList(const UpdataAllPlayerRankClientMsg& msg) {

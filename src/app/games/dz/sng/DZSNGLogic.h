@@ -9,6 +9,7 @@
 #include "app/common/CommandListeners.h"
 #include "app/common/Registry.h"
 #include "app/games/dz/sng/DZSNGModel.h"
+#include "packages/mvc/Event.h"
 
 class UpdataSNGMatchInfoServerMsg;
 class UpdataAllSNGMatchInfoServerMsg;
@@ -20,18 +21,10 @@ namespace felt {
 class NetManager;
 class NetNotifyCenter;
 
-inline constexpr const char* EVENT_SNG_ONE_REFRESH = "SNG_oneRefresh";              // SNGOneRefreshEvent
-inline constexpr const char* EVENT_SNG_SHOW_ALL = "SNG_showAll";                    // no payload
-inline constexpr const char* EVENT_SNG_SHOW_FINAL_RANK = "DZSNG_ShowFinalRank";     // SNGShowFinalRankEvent
-
-// Payload of SNG_oneRefresh: the match id of the update, whether or not the list holds it.
-struct SNGOneRefreshEvent {
-    int64_t _usedata = 0;
-};
-// Payload of DZSNG_ShowFinalRank.
-struct SNGShowFinalRankEvent {
-    SNGFinalRank _usedata;
-};
+// The match id of the update, whether or not the list holds it.
+inline constexpr Event<int64_t> EVENT_SNG_ONE_REFRESH{"SNG_oneRefresh"};
+inline constexpr Event<> EVENT_SNG_SHOW_ALL{"SNG_showAll"};
+inline constexpr Event<SNGFinalRank> EVENT_SNG_SHOW_FINAL_RANK{"DZSNG_ShowFinalRank"};
 
 // One match of 248, or one entry of 249, as a record.
 SNGMatchInfo decodeSNGMatch(const UpdataSNGMatchInfoServerMsg& msg);

@@ -1,11 +1,11 @@
 #include "app/games/dz/table/DZGameLogic.h"
+#include "app/games/dz/table/TableEvents.h"
 
 #include <GameMessage.pb.h>
 
 #include <any>
 #include <array>
 
-#include "app/common/Events.h"
 #include "app/MyApp.h"
 #include "app/common/Registry.h"
 #include "engine/Director.h"
@@ -239,7 +239,7 @@ void DZGameLogic::playerTurn(const PlayerCanOperationClientMsg& msg) {
 
 void DZGameLogic::playerPlayRep(const PlayerOperationResultServerMsg& msg) {
     eng::log::info("DZGameLogic:playerPlayRep result {}", msg.result());
-    raiseEvent(TABLE_PLAY_REP, msg.result());
+    raise(EVENT_TABLE_PLAY_REP, msg.result());
 }
 
 void DZGameLogic::dealCard(const DealCardServerMsg& msg) {
@@ -276,13 +276,13 @@ void DZGameLogic::enterPlay(const BecomePlayerServerMsg& msg) {
 
 void DZGameLogic::quitTable(const QuitGameServerMsg& msg) {
     eng::log::info("DZGameLogic:quitTable result {}", msg.result());
-    raiseEvent(TABLE_QUIT_TABLE, msg.result());
+    raise(EVENT_TABLE_QUIT_TABLE, msg.result());
 }
 
 void DZGameLogic::useProp(const BuyActionItemResultServerMsg& msg) {
     eng::log::info("DZGameLogic:useProp nResult {} nBuyerID {} nUserID {} nItemID {}", msg.nresult(), msg.nbuyerid(),
                    msg.nuserid(), msg.nitemid());
-    raiseEvent(TABLE_USE_PROP, UsePropData{msg.nbuyerid(), msg.nuserid(), msg.nitemid()});
+    raise(EVENT_TABLE_USE_PROP, UsePropData{msg.nbuyerid(), msg.nuserid(), msg.nitemid()});
 }
 
 void DZGameLogic::getExp(const GetExpInGameServerMsg& msg) {
@@ -292,7 +292,7 @@ void DZGameLogic::getExp(const GetExpInGameServerMsg& msg) {
 
 void DZGameLogic::notifyUserTalk(const PlayerTalkServerMsg& msg) {
     eng::log::info("DZGameLogic:notifyUserTalk nAccountID {} nFaceID {}", msg.naccountid(), msg.nfaceid());
-    raiseEvent(TABLE_USER_TALK, UserTalkData{msg.naccountid(), msg.nfaceid(), msg.strtalk(), msg.voice()});
+    raise(EVENT_TABLE_USER_TALK, UserTalkData{msg.naccountid(), msg.nfaceid(), msg.strtalk(), msg.voice()});
 }
 
 }  // namespace felt

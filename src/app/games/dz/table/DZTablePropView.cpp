@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/common/Events.h"
 #include "app/common/GlobalFunctions.h"
 #include "app/common/Registry.h"
 #include "app/games/dz/personal/DZPlayerInfoView.h"
@@ -72,7 +71,7 @@ void DZTablePropView::scrollList() { listView->scrollToPercentHorizontal(listPer
 
 void DZTablePropView::onUse(int64_t propId) {
     if (logic_) logic_->requestUseProp(uid, propId);
-    raiseEvent(DZPlayerInfoView::EVENT_CLOSE);
+    raise(EVENT_DZ_PLAYER_INFO_CLOSE);
 }
 
 }  // namespace felt

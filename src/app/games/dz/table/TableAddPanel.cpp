@@ -1,4 +1,5 @@
 #include "app/games/dz/table/TableAddPanel.h"
+#include "app/games/dz/table/TableEvents.h"
 
 #include <algorithm>
 
@@ -63,7 +64,7 @@ void TableAddPanel::onSlide(int position) {
     const int64_t amount = amountAt(data_, bigBlind_, position);
     if (guideValue_ > 0 && guideValue_ <= amount) {
         showAmount(guideValue_);
-        eng::Director::getInstance().getEventDispatcher().dispatchCustom(DZGUIDE_SLIDE_GET_GUIDE_VALUE);
+        raise(EVENT_DZ_GUIDE_SLIDE_GET_GUIDE_VALUE);
     } else {
         showAmount(amount);
     }

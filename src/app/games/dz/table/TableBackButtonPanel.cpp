@@ -62,8 +62,7 @@ void TableBackButtonPanel::onEnter() {
     bind("Button_standUp", &TableBackButtonPanel::standUp);
     bind("Button_changeDesk", &TableBackButtonPanel::changeDesk);
     bind("Button_review", &TableBackButtonPanel::review);
-    recycling_ = eng::Director::getInstance().getEventDispatcher().addCustomListener(
-        EVENT_TABLE_BACK_BUTTON_RECYCLING, [this](eng::EventCustom&) { recycleButtonView(); }, this);
+    recycling_ = listen(EVENT_TABLE_BACK_BUTTON_RECYCLING, this, &TableBackButtonPanel::recycleButtonView);
 }
 
 void TableBackButtonPanel::onExit() {
@@ -94,7 +93,7 @@ void TableBackButtonPanel::askUnlessOutOfHand(std::initializer_list<int64_t> out
 
 void TableBackButtonPanel::quitTable() {
     eng::log::info("TableBackButtonPanel:quitTable");
-    eng::Director::getInstance().getEventDispatcher().dispatchCustom(EVENT_TABLE_QUIT);
+    raise(EVENT_TABLE_QUIT);
     recycleButtonView();
 }
 

@@ -7,13 +7,11 @@
 #include <functional>
 #include <memory>
 
+#include "app/games/dz/table/TableEvents.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Node.h"
 
 namespace felt {
-
-inline constexpr const char* EVENT_TABLE_BACK_BUTTON_RECYCLING = "TablebackButtonView_recycling";  // no payload
-inline constexpr const char* EVENT_TABLE_QUIT = "table_quit";                                      // no payload
 
 class TableBackButtonPanel : public eng::Node {
 public:

@@ -1,4 +1,5 @@
 #include "app/games/dz/table/TablePlayPanel.h"
+#include "app/games/dz/table/TableEvents.h"
 
 #include "app/common/Registry.h"
 #include "app/games/dz/table/model/TableModel.h"
@@ -19,9 +20,7 @@ TablePlayPanel::TablePlayPanel(eng::NodePtr node) : root_(std::move(node)) {
 }
 
 void TablePlayPanel::setOperateSeat(int seat) {
-    auto chatButton = [](bool shown) {
-        eng::Director::getInstance().getEventDispatcher().dispatchCustom(TABLE_HIDE_OR_SHOW_CHAT_BTN, shown);
-    };
+    auto chatButton = [](bool shown) { raise(EVENT_TABLE_HIDE_OR_SHOW_CHAT_BTN, shown); };
     auto model = Registry::shared().getShared<TableModel>("DZTableModel");
     auto self = model ? model->getSelfInfo() : nullptr;
     if (!self || self->seat < 0) {

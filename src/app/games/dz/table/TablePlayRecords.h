@@ -56,15 +56,11 @@ struct AddData {
     int64_t maxBet = 0;
 };
 
-// Payload of PREPLAY_CHECK.
+// Payload of "PrePlay_Check".
 struct PrePlayCheckData {
     int index = 0;  // check-box position 1-3
     bool selected = false;
 };
-
-inline constexpr const char* PREPLAY_CHECK = "PrePlay_Check";
-inline constexpr const char* TABLE_HIDE_OR_SHOW_CHAT_BTN = "table_hideOrShowChatBtn";  // bool: shown
-inline constexpr const char* DZGUIDE_SLIDE_GET_GUIDE_VALUE = "DZGuide_Slide_Get_Guide_Value";
 
 // Amounts never wrap: a sum past the int64 range stops at its largest value.
 inline int64_t saturatingAdd(int64_t a, int64_t b) {

@@ -1,4 +1,5 @@
 #include "app/games/dz/table/TablePreButton.h"
+#include "app/games/dz/table/TableEvents.h"
 
 #include "app/common/QmConstant.h"
 #include "app/games/dz/common/DZCommonWords.h"
@@ -54,8 +55,7 @@ TablePreButton::TablePreButton(eng::NodePtr node, int position) : root_(std::mov
     checkBox_->setTouchEnabled(false);
     button_->addClickEventListener([this](eng::ui::Widget*) {
         checkBox_->setSelected(!checkBox_->isSelected());
-        eng::Director::getInstance().getEventDispatcher().dispatchCustom(
-            PREPLAY_CHECK, PrePlayCheckData{position_, checkBox_->isSelected()});
+        raise(EVENT_PRE_PLAY_CHECK, PrePlayCheckData{position_, checkBox_->isSelected()});
     });
 }
 

@@ -1,4 +1,5 @@
 #include "app/games/dz/table/TablePrePlayLayer.h"
+#include "app/games/dz/table/TableEvents.h"
 
 #include <algorithm>
 #include <any>
@@ -21,12 +22,7 @@ TablePrePlayLayer::TablePrePlayLayer(eng::NodePtr node) : root_(std::move(node))
     for (int i = 1; i <= 3; ++i)
         t_button_[static_cast<size_t>(i - 1)] = std::make_unique<TablePreButton>(
             requireTableNode<eng::Node>(root_.get(), "PreOp_" + std::to_string(i), "TablePrePlayLayer"), i);
-    listener_ = eng::Director::getInstance().getEventDispatcher().addCustomListener(
-        PREPLAY_CHECK,
-        [this](eng::EventCustom& e) {
-            if (const auto* data = std::any_cast<PrePlayCheckData>(&e.data)) onCheck(*data);
-        },
-        root_.get());
+    listener_ = listen(EVENT_PRE_PLAY_CHECK, root_.get(), [this](const PrePlayCheckData& data) { onCheck(data); });
 }
 
 TablePrePlayLayer::~TablePrePlayLayer() { eng::Director::getInstance().getEventDispatcher().removeListener(listener_); }

@@ -43,10 +43,6 @@ int randomPercent() {
     return std::uniform_int_distribution<int>(1, 100)(engine);
 }
 
-void dispatch(const char* name, std::any data = {}) {
-    eng::Director::getInstance().getEventDispatcher().dispatchCustom(name, std::move(data));
-}
-
 void playKey(std::string_view key) { DZSound::playEffect(DZSound::effectFile(key)); }
 
 std::shared_ptr<TableModel> tableModel() { return Registry::shared().getShared<TableModel>("DZTableModel"); }
@@ -155,12 +151,9 @@ void TableRoleView::init() {
         cardTypePanel->setCascadeOpacityEnabled(false);
         hideOwnCards();
         std::weak_ptr<TableRoleView> weak = weak_from_this();
-        cardTypeListener_ = eng::Director::getInstance().getEventDispatcher().addCustomListener(
-            EVENT_ROLE_SHOW_SELF_CARD_TYPE,
-            [weak](eng::EventCustom&) {
-                if (auto self = weak.lock()) self->showSelfCardType();
-            },
-            r);
+        cardTypeListener_ = listen(EVENT_ROLE_SHOW_SELF_CARD_TYPE, r, [weak] {
+            if (auto self = weak.lock()) self->showSelfCardType();
+        });
     } else {
         // The layout carries the own-card nodes on every seat; only the right half shows them.
         for (const char* n : {"FileNode_shoupai1", "FileNode_shoupai2", "Sprite_paixing"})
@@ -247,7 +240,7 @@ void TableRoleView::changeState() {
     const bool self = isSelf();
     auto stopped = [&] {
         stopCD();
-        if (self) dispatch(EVENT_TABLE_HIDE_OPERATE);
+        if (self) raise(EVENT_TABLE_HIDE_OPERATE);
     };
     switch (s) {
     case PlayerState::look:
@@ -309,13 +302,13 @@ void TableRoleView::changeState() {
 void TableRoleView::foldFlight() {
     eng::Vec2 start;
     if (isSelf() && !self_cards.empty()) {
-        dispatch(EVENT_TABLE_HIDE_OR_SHOW_CHAT_BTN, true);
+        raise(EVENT_TABLE_HIDE_OR_SHOW_CHAT_BTN, true);
         const eng::Node* bg = self_cards[0]->bg();
         start = worldCentre(bg ? bg : self_cards[0]->root().get());
     } else {
         start = worldCentre(cards[0]);
     }
-    dispatch(EVENT_TABLE_PLAY_FOLD_ANIMATION, FoldAnimationData{start});
+    raise(EVENT_TABLE_PLAY_FOLD_ANIMATION, FoldAnimationData{start});
 }
 
 void TableRoleView::playEffect() {
@@ -518,7 +511,7 @@ void TableRoleView::showPlayerInfoPanel() {
         g_openPlayerCard(userInfo_->uid);
     else
         eng::log::info("TableRoleView:showPlayerInfoPanel: no player card installed for {}", userInfo_->uid);
-    dispatch(EVENT_TABLE_BACK_BUTTON_RECYCLING);
+    raise(EVENT_TABLE_BACK_BUTTON_RECYCLING);
 }
 
 eng::Vec2 TableRoleView::getPosition() const { return root_->getPosition(); }

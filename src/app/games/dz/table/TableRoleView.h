@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/games/dz/common/DZPai.h"
+#include "app/games/dz/table/TableEvents.h"
 #include "app/games/dz/table/model/TableRecords.h"
 #include "engine/Audio.h"
 #include "engine/EventDispatcher.h"
@@ -27,15 +28,6 @@ class ImageView;
 }  // namespace eng
 
 namespace felt {
-
-inline constexpr const char* EVENT_ROLE_SHOW_SELF_CARD_TYPE = "role_showSelfCardType";    // no payload
-inline constexpr const char* EVENT_TABLE_HIDE_OPERATE = "table_hideOperate";              // no payload
-inline constexpr const char* EVENT_TABLE_HIDE_OR_SHOW_CHAT_BTN = "table_hideOrShowChatBtn";  // bool
-inline constexpr const char* EVENT_TABLE_PLAY_FOLD_ANIMATION = "table_playFoldAnimation";  // FoldAnimationData
-
-struct FoldAnimationData {
-    eng::Vec2 startPos;  // world position the folded card flies from
-};
 
 // What showFinalCard shows: the two cards (an absent or out-of-range code leaves its card alone)
 // and the hand-type index 1-10.

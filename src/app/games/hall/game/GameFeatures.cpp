@@ -45,12 +45,10 @@ void createCommonLogic(Registry& registry) {
     feed = std::make_unique<DZMarqueeFeed>(logic);
     DZCommonView::setMarqueeQueue(feed.get());
     logic->setShowMarquee([] { DZCommonView::showMarquee(); });
-    static eng::ListenerId dialogs = 0;
-    auto& events = eng::Director::getInstance().getEventDispatcher();
-    if (dialogs) events.removeListener(dialogs);
-    dialogs = events.addCustomListenerFixed(
-        DZCommonLogic::NOTICE_DIALOG_EVENT,
-        [](eng::EventCustom& e) { showNoticeDialog(std::any_cast<const DZNoticeDialogRequest&>(e.data)); }, 1);
+    // Never destroyed: it would reach for the director after it is gone.
+    static auto* dialogs = new EventOwner;
+    dialogs->stopListening();
+    listen(EVENT_DZ_COMMON_SHOW_NOTICE_DIALOG, dialogs, showNoticeDialog);
 }
 }  // namespace
 

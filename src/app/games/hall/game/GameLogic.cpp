@@ -127,7 +127,7 @@ void GameLogic::recvLoginGame(const LoginGameResultServerMsg& msg) {
         // A refused session is no session: stop it and let the player log in again, rather than
         // leave the login overlay up with a connection that retries for ever.
         net_->disconnect();
-        eng::Director::getInstance().getEventDispatcher().dispatchCustom(EVENT_REMOVE_LOADING);
+        raise(EVENT_REMOVE_LOADING);
         removeOfflineLoading();
         removeRetryPopup();
         sessionScreens().showTip(DZCommonWords::get("GLOBAL_DZ_LOGIN_GAME_FAILED"));
@@ -144,7 +144,7 @@ void GameLogic::recvLoginGame(const LoginGameResultServerMsg& msg) {
     LoginGameResponse response;
     if (msg.has_tableid()) response.tableID = msg.tableid();
     response.guideState = G_User.guideState;
-    eng::Director::getInstance().getEventDispatcher().dispatchCustom(EVENT_LOGIN_GAME_RESPONSE, response);
+    raise(EVENT_LOGIN_GAME_RESPONSE, std::move(response));
 }
 
 void GameLogic::relogin(const std::string& host, int port) {

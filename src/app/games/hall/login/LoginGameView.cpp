@@ -89,13 +89,13 @@ void LoginGameView::onConfirm() {
         return;
     }
     eng::log::info("LoginGameView:confirm account={}", account);
-    eng::Director::getInstance().getEventDispatcher().dispatchCustom(EVENT_LOGIN_VARLO, VarloAccount{account, code});
+    raise(EVENT_LOGIN_VARLO, VarloAccount{account, code});
     close();
 }
 
 void LoginGameView::onRegister() {
     close();
-    eng::Director::getInstance().getEventDispatcher().dispatchCustom(EVENT_REGISTER_VIEW);
+    raise(EVENT_REGISTER_VIEW);
 }
 
 }  // namespace felt

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/games/hall/login/LoginEvents.h"
 #include "engine/Node.h"
 
 namespace eng::ui {
@@ -13,15 +14,6 @@ class TextField;
 
 namespace felt {
 
-inline constexpr const char* EVENT_LOGIN_VARLO = "Login_varlo";        // payload VarloAccount
-inline constexpr const char* EVENT_REGSITER_VARLO = "Regsiter_varlo";  // payload VarloAccount
-inline constexpr const char* EVENT_REGISTER_VIEW = "register_view";    // no payload
-
-// The payload of the two account events.
-struct VarloAccount {
-    std::string account;
-    std::string code;
-};
 
 // What the two account popups share: the layout with its backdrop, panel and close button, the
 // back-key entry, and the closing animation.

@@ -37,7 +37,6 @@ constexpr uint16_t CMD_VARLO_RESULT = 111;
 
 NetNotifyCenter* netCenter() { return Registry::shared().get<NetNotifyCenter>("NetNotifyCenter"); }
 
-eng::EventDispatcher& events() { return eng::Director::getInstance().getEventDispatcher(); }
 
 }  // namespace
 
@@ -64,8 +63,7 @@ std::shared_ptr<LoginLogic> LoginLogic::create(LoginLogicConfig config) {
 
 LoginLogic::LoginLogic(LoginLogicConfig config) : config_(std::move(config)) {}
 
-// The overlay's listeners stay: they hold no reference to this object, and the director may be
-// gone before the registry at the end of a run.
+// The overlay's listeners stay for the run: they hold no reference to this object.
 LoginLogic::~LoginLogic() = default;
 
 void LoginLogic::install() {
@@ -95,26 +93,17 @@ void LoginLogic::install() {
     else eng::log::warn("LoginLogic: no NetNotifyCenter; {} is not registered", config_.name);
 
     // Outlive every scene: the overlay is asked for from the login, the room list and the phone.
-    showListener_ = events().addCustomListenerFixed(
-        EVENT_SHOW_LOADING,
-        [](eng::EventCustom& e) {
-            const auto* data = std::any_cast<ShowLoadingData>(&e.data);
-            sessionScreens().showLoading(data ? *data : ShowLoadingData{});
-        },
-        1);
-    removeListener_ = events().addCustomListenerFixed(
-        EVENT_REMOVE_LOADING,
-        [w](eng::EventCustom&) {
-            sessionScreens().removeLoading();
-            // The phone's failed login also ends the login under way.
-            if (auto self = w.lock(); self && self->stage_ == Stage::LoggingIn) self->stage_ = Stage::Idle;
-        },
-        1);
+    listen(EVENT_SHOW_LOADING, &runListeners(), [](const ShowLoadingData& data) { sessionScreens().showLoading(data); });
+    listen(EVENT_REMOVE_LOADING, &runListeners(), [w] {
+        sessionScreens().removeLoading();
+        // The phone's failed login also ends the login under way.
+        if (auto self = w.lock(); self && self->stage_ == Stage::LoggingIn) self->stage_ = Stage::Idle;
+    });
 }
 
 void LoginLogic::pushshowLoadingListener() {
     if (stage_ != Stage::Session) stage_ = Stage::LoggingIn;
-    events().dispatchCustom(EVENT_SHOW_LOADING, ShowLoadingData{LOGIN_TXT, true});
+    raise(EVENT_SHOW_LOADING, ShowLoadingData{LOGIN_TXT, true});
 }
 
 bool LoginLogic::canSend() {
@@ -220,7 +209,7 @@ void LoginLogic::reopenLogin() {
 void LoginLogic::failLogin(const char* textKey) {
     eng::log::info("LoginLogic:failLogin {}", textKey);
     stage_ = Stage::Idle;
-    events().dispatchCustom(EVENT_REMOVE_LOADING);
+    raise(EVENT_REMOVE_LOADING);
     sessionScreens().showTip(DZCommonWords::get(textKey));
 }
 

@@ -103,8 +103,6 @@ private:
     int64_t id_ = 0;
     std::string strSession_;
     Stage stage_ = Stage::Idle;
-    eng::ListenerId showListener_ = 0;
-    eng::ListenerId removeListener_ = 0;
 };
 
 }  // namespace felt

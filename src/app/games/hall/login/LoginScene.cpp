@@ -28,8 +28,6 @@ namespace felt {
 
 namespace {
 
-eng::EventDispatcher& events() { return eng::Director::getInstance().getEventDispatcher(); }
-
 bool onAndroid() { return platform::activityBridge().isAndroid(); }
 
 eng::Scene* running() { return eng::Director::getInstance().getRunningScene(); }
@@ -40,7 +38,6 @@ std::string asText(const nlohmann::json& v) {
     return v.is_string() ? v.get<std::string>() : v.dump();
 }
 
-const VarloAccount* accountOf(const eng::EventCustom& e) { return std::any_cast<VarloAccount>(&e.data); }
 
 }  // namespace
 
@@ -69,6 +66,12 @@ void LoginScene::onCreate() {
     if (const auto& timeline = getResourceLayout().timeline) timeline->gotoFrameAndPlay(0, false);
     if (QM_DEBUG_TEST) addChangeSvrButton();
     loginPlatfrom_ = PLATFORM_VARLO;
+    // Heard while the scene is on stage.
+    listen(EVENT_REGISTER_VIEW, this, &LoginScene::onRegisterView);
+    listen(EVENT_LOGIN_VARLO, this, &LoginScene::onLoginVarlo);
+    listen(EVENT_REGSITER_VARLO, this, &LoginScene::onRegsiterVarlo);
+    listen(EVENT_PLATFORM_LOGIN, this, &LoginScene::onPlatfromLogin);
+    listen(EVENT_LOGIN_GAME_RESPONSE, this, &LoginScene::onLoginGameResponse);
 }
 
 LoginLogicConfig LoginScene::loginConfig() const {
@@ -78,20 +81,10 @@ LoginLogicConfig LoginScene::loginConfig() const {
 void LoginScene::onViewEnter() {
     eng::log::info("LoginScene:onEnter");
     addBackKeyEntry({NAME, this, [this] { showExitDialog(); }});
-    auto on = [this](const char* name, void (LoginScene::*fn)(eng::EventCustom&)) {
-        listeners_.push_back(events().addCustomListener(name, [this, fn](eng::EventCustom& e) { (this->*fn)(e); }, this));
-    };
-    on(EVENT_REGISTER_VIEW, &LoginScene::onRegisterView);
-    on(EVENT_LOGIN_VARLO, &LoginScene::onLoginVarlo);
-    on(EVENT_REGSITER_VARLO, &LoginScene::onRegsiterVarlo);
-    on(EVENT_PLATFORM_LOGIN, &LoginScene::onPlatfromLogin);
-    on(EVENT_LOGIN_GAME_RESPONSE, &LoginScene::onLoginGameResponse);
 }
 
 void LoginScene::onViewExit() {
     eng::log::info("LoginScene:onExit");
-    for (auto id : listeners_) events().removeListener(id);
-    listeners_.clear();
     removeBackKeyEntry();
 }
 
@@ -126,7 +119,7 @@ void LoginScene::startPhoneLogin(int platformCode, const std::string& account, c
     callAccountandCode(account, code);
 }
 
-void LoginScene::onRegisterView(eng::EventCustom&) {
+void LoginScene::onRegisterView() {
     auto* scene = running();
     if (!scene) return;
     scene->runAction(eng::Sequence::create(eng::DelayTime::create(REGISTER_VIEW_DELAY), eng::CallFunc::create([] {
@@ -134,17 +127,15 @@ void LoginScene::onRegisterView(eng::EventCustom&) {
     })));
 }
 
-void LoginScene::onLoginVarlo(eng::EventCustom& e) {
-    const VarloAccount* a = accountOf(e);
-    if (!a || !onAndroid()) return;
-    startPhoneLogin(PLATFORM_VARLO, a->account, a->code);
+void LoginScene::onLoginVarlo(const VarloAccount& a) {
+    if (!onAndroid()) return;
+    startPhoneLogin(PLATFORM_VARLO, a.account, a.code);
 }
 
-void LoginScene::onRegsiterVarlo(eng::EventCustom& e) {
-    const VarloAccount* a = accountOf(e);
-    if (!a || !onAndroid()) return;
+void LoginScene::onRegsiterVarlo(const VarloAccount& a) {
+    if (!onAndroid()) return;
     login_->pushshowLoadingListener();
-    registerVarlo(a->account, a->code);
+    registerVarlo(a.account, a.code);
 }
 
 std::optional<LoginRecord> LoginScene::buildLoginRecord(const std::string& json, int platformCode) {
@@ -166,20 +157,18 @@ std::optional<LoginRecord> LoginScene::buildLoginRecord(const std::string& json,
     return r;
 }
 
-void LoginScene::onPlatfromLogin(eng::EventCustom& e) {
-    const auto* json = std::any_cast<std::string>(&e.data);
-    auto record = json ? buildLoginRecord(*json, loginPlatfrom_) : std::nullopt;
+void LoginScene::onPlatfromLogin(const std::string& json) {
+    auto record = buildLoginRecord(json, loginPlatfrom_);
     if (!record) {
         // Nothing can be sent; the overlay goes so that the player can choose again.
         eng::log::warn("LoginScene: unreadable login result; login stopped");
-        events().dispatchCustom(EVENT_REMOVE_LOADING);
+        raise(EVENT_REMOVE_LOADING);
         return;
     }
     login_->request3RDLogin(*record);
 }
 
-void LoginScene::onLoginGameResponse(eng::EventCustom& e) {
-    const auto* response = std::any_cast<LoginGameResponse>(&e.data);
+void LoginScene::onLoginGameResponse(const LoginGameResponse& response) {
     eng::log::info("LoginScene: game login done; entering the lobby");
     getApp()->addViewRootPath(VIEW_ROOT_DZ_HALL);
     std::shared_ptr<ViewBase> lobby;
@@ -194,8 +183,7 @@ void LoginScene::onLoginGameResponse(eng::EventCustom& e) {
         sessionScreens().showTip(DZCommonWords::get("GLOBAL_DZ_LOGIN_HALL_FAILED"));
         return;
     }
-    if (!response) return;
-    if (auto* target = dynamic_cast<GuideStateView*>(lobby.get())) target->setGuideState(response->guideState);
+    if (auto* target = dynamic_cast<GuideStateView*>(lobby.get())) target->setGuideState(response.guideState);
     else eng::log::warn("LoginScene: the lobby takes no tutorial state");
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/games/hall/login/LoginEvents.h"
 #include "packages/mvc/ViewBase.h"
 
 namespace felt {
@@ -49,17 +50,16 @@ protected:
     void onViewEnter() override;
     void onViewExit() override;
 
-    // The scene's listeners, bound by name.
-    virtual void onRegisterView(eng::EventCustom& event);
-    virtual void onLoginVarlo(eng::EventCustom& event);
-    virtual void onRegsiterVarlo(eng::EventCustom& event);
-    virtual void onPlatfromLogin(eng::EventCustom& event);
-    virtual void onLoginGameResponse(eng::EventCustom& event);
+    // The scene's listeners.
+    virtual void onRegisterView();
+    virtual void onLoginVarlo(const VarloAccount& account);
+    virtual void onRegsiterVarlo(const VarloAccount& account);
+    virtual void onPlatfromLogin(const std::string& json);
+    virtual void onLoginGameResponse(const LoginGameResponse& response);
 
 private:
     std::shared_ptr<LoginLogic> login_;
     int loginPlatfrom_ = 0;
-    std::vector<eng::ListenerId> listeners_;
 
     void onButtonLogin();
     void onButtonWeixin();

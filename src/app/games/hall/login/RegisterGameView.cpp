@@ -48,7 +48,7 @@ void RegisterGameView::onConfirm() {
         return;
     }
     eng::log::info("RegisterGameView:confirm account={}", account);
-    eng::Director::getInstance().getEventDispatcher().dispatchCustom(EVENT_REGSITER_VARLO, VarloAccount{account, code});
+    raise(EVENT_REGSITER_VARLO, VarloAccount{account, code});
     close();
 }
 

@@ -8,21 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "app/games/hall/login/LoginEvents.h"
+
 namespace felt {
-
-// Custom events of the login road.
-inline constexpr const char* EVENT_SHOW_LOADING = "show_loading";      // payload ShowLoadingData
-inline constexpr const char* EVENT_LOGIN_GAME_RESPONSE = "login_game_response";  // LoginGameResponse
-
-struct ShowLoadingData {
-    std::string txt;
-    bool useBg = false;
-};
-
-struct LoginGameResponse {
-    std::optional<int64_t> tableID;  // the table the player still sits at; absent or 0: none
-    int64_t guideState = 0;
-};
 
 struct RetryPopupData {
     std::string content;

@@ -1,9 +1,9 @@
 #include "app/games/dz/table/model/TableModel.h"
+#include "app/games/dz/table/TableEvents.h"
 
 #include <algorithm>
 #include <any>
 
-#include "app/common/Events.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
@@ -102,7 +102,7 @@ bool TableModel::updateTableData(const EnterTableData& data) {
         rec->client_seat = changeSvrSeatToClient(p.seat);
         rec->isEmpty = false;
         t_role[rec->client_seat] = rec;
-        raiseEvent(TABLE_SITDOWN, rec);
+        raise(EVENT_TABLE_SITDOWN, rec);
         if (rec->state == PlayerState::acting) acting = rec->client_seat;
     }
     for (int c = 1; c <= TABLE_SEATS; ++c) t_role[c]->seat = changeClientSeatToSvr(c);
@@ -110,9 +110,9 @@ bool TableModel::updateTableData(const EnterTableData& data) {
     publicCard = data.publicCard;
 
     if (acting != 0)
-        raiseEvent(TABLE_UPDATE_TABLE_DATA, TurnTimeData{acting, data.remainOperTime});
+        raise(EVENT_TABLE_UPDATE_TABLE_DATA, TurnTimeData{acting, data.remainOperTime});
     else
-        raiseEvent(TABLE_UPDATE_TABLE_DATA);
+        raise(EVENT_TABLE_UPDATE_TABLE_DATA, std::nullopt);
     return true;
 }
 
@@ -131,7 +131,7 @@ bool TableModel::updatePlayerBySeat(const SeatUpdateInput& input) {
         rec->isEmpty = false;
     }
     t_role[cs] = rec;
-    raiseEvent(TABLE_UPDATE_SEAT, UpdateSeatData{cs, rec});
+    raise(EVENT_TABLE_UPDATE_SEAT, UpdateSeatData{cs, rec});
     return true;
 }
 
@@ -147,7 +147,7 @@ bool TableModel::setDealer(int64_t dealer, int64_t bigBlind) {
         if (!r->isEmpty) r->state = PlayerState::no_action;
         r->winExp = 0;
     }
-    raiseEvent(TABLE_SET_DEALER);
+    raise(EVENT_TABLE_SET_DEALER);
     return true;
 }
 
@@ -160,7 +160,7 @@ bool TableModel::updatePlayerData(const PlayerBetData& input) {
     rec->state = input.state;
     rec->seat = input.seat;
     rec->client_seat = cs;
-    raiseEvent(TABLE_UPDATE_PLAYER_DATA, rec);
+    raise(EVENT_TABLE_UPDATE_PLAYER_DATA, rec);
     return true;
 }
 
@@ -168,7 +168,7 @@ bool TableModel::playerTurn(const PlayerTurnData& input) {
     if (!validSeat(input.seat)) return reject("playerTurn", seatText(input.seat));
     curNeedBet = input.minBet;
     canCheck = input.canCheck;
-    raiseEvent(TABLE_PLAYER_TURN, PlayerTurnData{changeSvrSeatToClient(input.seat), input.minBet, input.canCheck});
+    raise(EVENT_TABLE_PLAYER_TURN, PlayerTurnData{changeSvrSeatToClient(input.seat), input.minBet, input.canCheck});
     return true;
 }
 
@@ -179,7 +179,7 @@ bool TableModel::dealCard(const DealCardData& input) {
         if (publicCard.size() + input.card.size() > MAX_PUBLIC_CARDS)
             return reject("dealCard", std::to_string(publicCard.size() + input.card.size()) + " public cards");
         publicCard.insert(publicCard.end(), input.card.begin(), input.card.end());
-        raiseEvent(TABLE_OPEN_PUBLIC_CARD, OpenPublicCardData{publicCard, static_cast<int64_t>(input.card.size())});
+        raise(EVENT_TABLE_OPEN_PUBLIC_CARD, OpenPublicCardData{publicCard, static_cast<int64_t>(input.card.size())});
         return true;
     }
     bool own = isSitdown() && getSelfInfo()->state > 0;
@@ -188,7 +188,7 @@ bool TableModel::dealCard(const DealCardData& input) {
     for (auto& r : t_role)
         if (r->state == PlayerState::no_action) r->handCard = {CARD_BACK, CARD_BACK};
     if (own) getSelfInfo()->handCard = {input.card[0], input.card[1]};
-    raiseEvent(TABLE_DEAL_CARD, t_role);
+    raise(EVENT_TABLE_DEAL_CARD, t_role);
     return true;
 }
 
@@ -204,7 +204,7 @@ bool TableModel::showCardType(const ShowCardData& input) {
     rec->handCard = {input.handCard[0], input.handCard[1]};
     rec->cardType = input.cardType + 1;
     rec->choiceCard = input.choiceCard;
-    raiseEvent(TABLE_SHOW_CARD_TYPE, rec);
+    raise(EVENT_TABLE_SHOW_CARD_TYPE, rec);
     return true;
 }
 
@@ -223,7 +223,7 @@ bool TableModel::settlePond(const std::vector<SettleInput>& ponds) {
     }
     for (auto& r : t_role)
         if (r->state != PlayerState::out) r->state = PlayerState::look;
-    raiseEvent(TABLE_SETTLE_POND, std::move(entries));
+    raise(EVENT_TABLE_SETTLE_POND, std::move(entries));
     return true;
 }
 
@@ -237,7 +237,7 @@ bool TableModel::roundOver(const std::vector<int64_t>& ponds) {
             r->state = PlayerState::no_action;
     }
     preSelectData = {};
-    raiseEvent(TABLE_ROUND_OVER, t_pond);
+    raise(EVENT_TABLE_ROUND_OVER, t_pond);
     return true;
 }
 
@@ -259,7 +259,7 @@ void TableModel::enterStandBy() {
     tempSelfInfo->seat = -1;
     t_role = list;
     seat = -1;
-    raiseEvent(TABLE_ENTER_STAND_BY);
+    raise(EVENT_TABLE_ENTER_STAND_BY);
 }
 
 bool TableModel::enterPlay(const EnterPlayData& input) {
@@ -279,7 +279,7 @@ bool TableModel::enterPlay(const EnterPlayData& input) {
     tempSelfInfo->isEmpty = false;
     list[SELF_CLIENT_SEAT] = tempSelfInfo;
     t_role = list;
-    raiseEvent(TABLE_ENTER_PLAY);
+    raise(EVENT_TABLE_ENTER_PLAY);
     return true;
 }
 

@@ -47,26 +47,6 @@ inline constexpr std::array<const char*, 11> HAND_TYPE_KEYS = {
     "GLOBAL_DZ_HIGH_CARD",
 };
 
-// Events the model raises; the payload (`_usedata`) is the std::any of the event.
-inline constexpr const char* TABLE_SITDOWN = "table_sitdown";                    // SeatRecordPtr
-inline constexpr const char* TABLE_UPDATE_TABLE_DATA = "table_updateTableData";  // TurnTimeData or none
-inline constexpr const char* TABLE_UPDATE_SEAT = "table_updateSeat";             // UpdateSeatData
-inline constexpr const char* TABLE_SET_DEALER = "table_setDealer";               // none
-inline constexpr const char* TABLE_UPDATE_PLAYER_DATA = "table_updatePlayerData";  // SeatRecordPtr
-inline constexpr const char* TABLE_PLAYER_TURN = "table_playerTurn";             // PlayerTurnData (client seat)
-inline constexpr const char* TABLE_OPEN_PUBLIC_CARD = "table_openPublicCard";    // OpenPublicCardData
-inline constexpr const char* TABLE_DEAL_CARD = "table_dealCard";                 // RoleTable
-inline constexpr const char* TABLE_SHOW_CARD_TYPE = "table_showCardType";        // SeatRecordPtr
-inline constexpr const char* TABLE_SETTLE_POND = "table_settlePond";             // std::vector<SettleEntry>
-inline constexpr const char* TABLE_ROUND_OVER = "table_roundOver";               // std::vector<int64_t>
-inline constexpr const char* TABLE_ENTER_STAND_BY = "table_enterStandBy";        // none
-inline constexpr const char* TABLE_ENTER_PLAY = "table_enterPlay";               // none
-// Events the protocol client raises straight from replies.
-inline constexpr const char* TABLE_PLAY_REP = "table_playRep";        // int64_t result
-inline constexpr const char* TABLE_QUIT_TABLE = "table_quitTable";    // int64_t result
-inline constexpr const char* TABLE_USE_PROP = "table_useProp";        // UsePropData
-inline constexpr const char* TABLE_USER_TALK = "table_userTalk";      // UserTalkData
-
 // One seat. A player entry of the server is the same record before it has a client seat.
 struct SeatRecord {
     int64_t seat = 0;     // server seat 0-8
