@@ -13,8 +13,6 @@
 namespace felt {
 namespace {
 
-constexpr uint16_t HEART = 200;
-
 class CommandListenersTest : public eng::test::EngineTest {
 protected:
     std::shared_ptr<NetManager> offline(const char* name) {
@@ -25,7 +23,7 @@ protected:
     static void heart(NetManager& net, int64_t utc) {
         HeartServerClientMsg m;
         m.set_utctime(utc);
-        const std::string frame = encodeFrame(HEART, m);
+        const std::string frame = encodeFrame(commandId<HeartServerClientMsg>(), m);
         net.receive(frame.data(), frame.size());
     }
     // A logic object's stand-in: it writes down what it hears.
@@ -35,7 +33,7 @@ protected:
         CommandListeners listeners;
         Owner(std::vector<std::string>& h, std::string n, const std::shared_ptr<NetManager>& net)
             : heard(h), name(std::move(n)), listeners(net) {
-            listeners.on(HEART, this, &Owner::onHeart);
+            listeners.on(this, &Owner::onHeart);
         }
         void onHeart(const HeartServerClientMsg& m) { heard.push_back(name + ":" + std::to_string(m.utctime())); }
     };
@@ -63,9 +61,26 @@ TEST_F(CommandListenersTest, AttachingElsewhereTakesTheHandlersOffTheOldConnecti
     auto newNet = offline("game2");
     Owner owner(heard, "owner", oldNet);
     owner.listeners.attach(newNet);
-    owner.listeners.on(HEART, &owner, &Owner::onHeart);
+    owner.listeners.on(&owner, &Owner::onHeart);
     heart(*oldNet, 1);
     heart(*newNet, 2);
+    EXPECT_EQ(heard, std::vector<std::string>{"owner:2"});
+}
+
+TEST_F(CommandListenersTest, AttachingToTheGameConnectionHearsItOrNothingWhenThereIsNone) {
+    NetNotifyCenter center;
+    auto other = offline("login");
+    center.addObserver("login", other);
+    Owner owner(heard, "owner", nullptr);
+    EXPECT_FALSE(owner.listeners.attachGame(center, "Owner"));
+    owner.listeners.on(&owner, &Owner::onHeart);
+    heart(*other, 1);
+
+    auto game = offline("game");
+    center.addObserver("game", game);
+    EXPECT_TRUE(owner.listeners.attachGame(center, "Owner"));
+    owner.listeners.on(&owner, &Owner::onHeart);
+    heart(*game, 2);
     EXPECT_EQ(heard, std::vector<std::string>{"owner:2"});
 }
 

@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "app/common/FeatureConnections.h"
 #include "net/NetManager.h"
+#include "net/NetNotifyCenter.h"
 #include "proto/Commands.h"
 
 namespace felt {
@@ -28,29 +31,30 @@ public:
     }
     std::shared_ptr<NetManager> net() const { return net_.lock(); }
 
-    // The decoded message of command id goes to fn. Without a connection nothing is added.
+    // Handlers from now on go to the game server's connection of center. Without one, false and
+    // logged for the owner: it hears nothing, and its requests are lost.
+    bool attachGame(NetNotifyCenter& center, std::string_view owner) {
+        auto net = center.getNetByName(GAME);
+        if (!net) eng::log::error("{}: no connection \"{}\"; it hears nothing", owner, GAME);
+        attach(net);
+        return net != nullptr;
+    }
+
+    // The decoded message of the command that carries T goes to fn, so id and type cannot
+    // disagree. Without a connection nothing is added.
     template <class T>
-    void on(uint16_t id, std::function<void(const T&)> fn) {
+    void on(std::function<void(const T&)> fn) {
         auto net = net_.lock();
         if (!net) return;
+        const uint16_t id = commandId<T>();
         net->addMessageListener<T>(id, std::move(fn));
         added_.emplace_back(id, net->listenerGeneration(id));
     }
 
     // The message goes to a member function of the owner.
     template <class T, class Owner>
-    void on(uint16_t id, Owner* owner, void (Owner::*handler)(const T&)) {
-        on<T>(id, [owner, handler](const T& msg) { (owner->*handler)(msg); });
-    }
-
-    // The same with the id of the command that carries T, so id and type cannot disagree.
-    template <class T, class Owner>
     void on(Owner* owner, void (Owner::*handler)(const T&)) {
-        on<T>(commandId<T>(), owner, handler);
-    }
-    template <class T>
-    void on(std::function<void(const T&)> fn) {
-        on<T>(commandId<T>(), std::move(fn));
+        on<T>([owner, handler](const T& msg) { (owner->*handler)(msg); });
     }
 
     void clear() {

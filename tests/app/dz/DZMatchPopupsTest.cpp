@@ -159,7 +159,7 @@ TEST_F(MatchPopupTest, OpensOnDetailsAsksForPrizesEveryTimeAndSwitchesTabsAfresh
     DZMatchInfo& m = addMatch();
     m.rewards = std::vector<DZMatchRewardPlace>{{1, 1, {{0, 500, ""}}}};
     auto view = open();
-    EXPECT_EQ(countSent(DZMTTLogic::CMD_QUERY_MATCH_PRICE), 1u);  // even with prizes stored
+    EXPECT_EQ(countSent(commandId<QueryMatchPriceClientMsg>()), 1u);  // even with prizes stored
     EXPECT_NE(dynamic_cast<DZMTTMatchInfoBriefView*>(view->tabView()), nullptr);
 
     struct Step {
@@ -288,8 +288,8 @@ TEST_P(SignButtonTest, ShowsAndSendsByStateAndTime) {
     EXPECT_EQ(button->isVisible(), c.shown);
     if (c.shown) { EXPECT_EQ(button->getTitleText(), c.title); }
     static_cast<DZMTTMatchInfoBriefView*>(view->tabView())->onClick();
-    EXPECT_EQ(countSent(DZMTTLogic::CMD_ENROLL_MATCH), c.sentOnTap == 260 ? 1u : 0u);
-    EXPECT_EQ(countSent(DZMTTLogic::CMD_CANCEL_ENROLL_MATCH), c.sentOnTap == 272 ? 1u : 0u);
+    EXPECT_EQ(countSent(commandId<EnrollMatchClientMsg>()), c.sentOnTap == 260 ? 1u : 0u);
+    EXPECT_EQ(countSent(commandId<CancelEnrollMatchClientMsg>()), c.sentOnTap == 272 ? 1u : 0u);
     EXPECT_FALSE(dialog()) << "no confirmation";
 }
 
@@ -334,7 +334,7 @@ TEST_P(SignAnswerTest, ASignUpAnswerOpensItsDialogAndRefreshes) {
     EnrollMatchResultServerMsg msg;
     msg.set_result(GetParam().result);
     msg.set_nmatchid(MATCH);
-    const std::string frameBytes = encodeFrame(DZMTTLogic::CMD_ENROLL_MATCH_RESULT, msg);
+    const std::string frameBytes = encodeFrame(commandId<EnrollMatchResultServerMsg>(), msg);
     net->receive(frameBytes.data(), frameBytes.size());
     frame(0);
     DZPopupLayer* d = dialog();
@@ -389,7 +389,7 @@ TEST_F(MatchPopupTest, PrizesTabListsStoredPlacesOneRowEvery30ms) {
     auto view = open();
     view->onMatchReward();
     frame(0);
-    EXPECT_EQ(countSent(DZMTTLogic::CMD_QUERY_MATCH_PRICE), 1u) << "stored: the tab asks nothing";
+    EXPECT_EQ(countSent(commandId<QueryMatchPriceClientMsg>()), 1u) << "stored: the tab asks nothing";
     eng::Node* tab = view->tabView();
     EXPECT_EQ(rowsOf(tab, "ListView_reward", {"Text_rank"}).size(), 1u);
     advance(0.1, 0.01);
@@ -411,7 +411,7 @@ TEST_F(MatchPopupTest, TabsWithoutStoredDataAskAndFillOnTheirEvent) {
     auto view = open();
     view->onMatchReward();
     frame(0);
-    EXPECT_EQ(countSent(DZMTTLogic::CMD_QUERY_MATCH_PRICE), 2u);
+    EXPECT_EQ(countSent(commandId<QueryMatchPriceClientMsg>()), 2u);
     model().updateMatchReward({MATCH, {{1, 3, {{0, 100, ""}}}}});
     raise(EVENT_MTT_UPDATE_MATCH_REWARD, int64_t{MATCH});
     using Rows = std::vector<std::vector<std::string>>;
@@ -419,7 +419,7 @@ TEST_F(MatchPopupTest, TabsWithoutStoredDataAskAndFillOnTheirEvent) {
 
     view->onRaiseBlind();
     frame(0);
-    EXPECT_EQ(countSent(DZMTTLogic::CMD_QUERY_MATCH_UP_BLIND), 1u);
+    EXPECT_EQ(countSent(commandId<QueryMatchUpBlindClientMsg>()), 1u);
     EXPECT_TRUE(rowsOf(view->tabView(), "ListView_raiseblind", {"Text_rank"}).empty());
     model().updateMatchUpBlind({MATCH, {{1, 10, 20, 0, 5}, {2, 20, 40, 5, 5}}});
     raise(EVENT_MTT_UPDATE_MATCH_UP_BLIND, int64_t{MATCH});
@@ -434,12 +434,12 @@ TEST_F(MatchPopupTest, RanksTabAsksAtOnceAndEveryMinuteAndListsTheLiveTop) {
     auto view = open();
     view->onMatchRank();
     frame(0);
-    EXPECT_EQ(countSent(DZMTTLogic::CMD_QUERY_REAL_TIME_TOP), 1u);
+    EXPECT_EQ(countSent(commandId<QueryRealTimeTopClientMsg>()), 1u);
     advance(60.5, 0.1);
-    EXPECT_EQ(countSent(DZMTTLogic::CMD_QUERY_REAL_TIME_TOP), 2u);
+    EXPECT_EQ(countSent(commandId<QueryRealTimeTopClientMsg>()), 2u);
     view->onMatchRank();  // opened again: asks at once again
     frame(0);
-    EXPECT_EQ(countSent(DZMTTLogic::CMD_QUERY_REAL_TIME_TOP), 3u);
+    EXPECT_EQ(countSent(commandId<QueryRealTimeTopClientMsg>()), 3u);
 
     model().updateMatchRank({MATCH, {{1, "阿飞", 123'456}, {2, "小李", 800}}});
     eng::Director::getInstance().getEventDispatcher().dispatchCustom(EVENT_MTT_UPDATE_MATCH_RANK.name);
@@ -652,7 +652,7 @@ TEST_P(ContactAcceptTest, SendsAndClosesOnlyWithOneValidField) {
     tap(form.get(), "Button_queding");
     advance(0.5);
     EXPECT_EQ(form->getParent() == nullptr, c.accepted);
-    auto posts = sentOf<PlayerAdditionalInfoClientMsg>(DZMTTLogic::CMD_PLAYER_ADDITIONAL_INFO);
+    auto posts = sentOf<PlayerAdditionalInfoClientMsg>(commandId<PlayerAdditionalInfoClientMsg>());
     ASSERT_EQ(posts.size(), c.accepted ? 1u : 0u);
     if (c.accepted) {
         // All three go, the empty ones too, and the log shows none of them.
@@ -661,7 +661,7 @@ TEST_P(ContactAcceptTest, SendsAndClosesOnlyWithOneValidField) {
             for (const char* secret : {c.qq, c.mail, c.phone})
                 if (*secret) { EXPECT_EQ(line.find(secret), std::string::npos) << line; }
     }
-    auto uses = sentOf<UseItemClientMsg>(DZBagLogic::CMD_USE_ITEM);
+    auto uses = sentOf<UseItemClientMsg>(commandId<UseItemClientMsg>());
     ASSERT_EQ(uses.size(), c.accepted && c.item ? 1u : 0u);
     if (!uses.empty()) { EXPECT_EQ(uses[0].nitemid(), *c.item); }
 }
@@ -697,7 +697,7 @@ TEST_F(MatchPopupTest, ContactFormCannotBeDismissedEmpty) {
     pressBack();
     advance(0.5);
     EXPECT_EQ(form->getParent(), nullptr);
-    EXPECT_EQ(countSent(DZMTTLogic::CMD_PLAYER_ADDITIONAL_INFO), 1u);
+    EXPECT_EQ(countSent(commandId<PlayerAdditionalInfoClientMsg>()), 1u);
 }
 
 }  // namespace

@@ -308,7 +308,7 @@ TEST_F(RankTest, TheLocalPeerAnswersABoardQueryWithAllThreeBoards) {
     testserver::Scenario scenario = testserver::Scenario::fromFile(testserver::Scenario::defaultPath());
     const std::vector<testserver::Reply>* answers = nullptr;
     for (const auto& [cmd, replies] : scenario.game.replies)
-        if (cmd == DZRankLogic::CMD_QUERY_RANK_LIST) answers = &replies;
+        if (cmd == commandId<QueryRankListClientMsg>()) answers = &replies;
     ASSERT_NE(answers, nullptr);
     testserver::TestServer peer(scenario);
     for (const auto& r : *answers) {

@@ -26,18 +26,10 @@ DZBagItem decodeOneItem(const UpdataOneItemServerMsg& entry) {
 
 DZBagLogic::DZBagLogic(NetNotifyCenter& center) : center_(center), model_(std::make_shared<DZBagModel>()) {
     Registry::shared().set("DZBagModel", model_);
-    auto net = center.getNetByName(GAME);
-    if (!net) {
-        eng::log::error("DZBagLogic:DZBagLogic no connection \"{}\"; the bag hears nothing", GAME);
-        return;
-    }
-    listeners_.attach(net);
-    listeners_.on<UpdataOneItemServerMsg>(
-        CMD_UPDATA_ONE_ITEM, [this](const UpdataOneItemServerMsg& m) { updateOneBagItem(m); });
-    listeners_.on<UpdataAllItemServerMsg>(
-        CMD_UPDATA_ALL_ITEM, [this](const UpdataAllItemServerMsg& m) { updateBagInfo(m); });
-    listeners_.on<UseItemResultServerMsg>(
-        CMD_USE_ITEM_RESULT, [this](const UseItemResultServerMsg& m) { useItemResponse(m); });
+    if (!listeners_.attachGame(center, "DZBagLogic")) return;
+    listeners_.on(this, &DZBagLogic::updateOneBagItem);
+    listeners_.on(this, &DZBagLogic::updateBagInfo);
+    listeners_.on(this, &DZBagLogic::useItemResponse);
 }
 
 DZBagLogic::~DZBagLogic() = default;
@@ -46,14 +38,14 @@ void DZBagLogic::queryBagInfo(std::optional<int64_t> val) {
     QueryAllItemClientMsg msg;
     msg.set_nval(val.value_or(0));
     eng::log::info("DZBagLogic:queryBagInfo nVal={}", msg.nval());
-    center_.sendMsgByName(GAME, CMD_QUERY_ALL_ITEM, msg);
+    center_.send(GAME, msg);
 }
 
 void DZBagLogic::requestUseItem(int64_t itemID) {
     UseItemClientMsg msg;
     msg.set_nitemid(itemID);
     eng::log::info("DZBagLogic:requestUseItem nItemID={}", itemID);
-    center_.sendMsgByName(GAME, CMD_USE_ITEM, msg);
+    center_.send(GAME, msg);
 }
 
 void DZBagLogic::updateOneBagItem(const UpdataOneItemServerMsg& msg) {

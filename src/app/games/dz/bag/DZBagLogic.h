@@ -48,11 +48,6 @@ void createDZBagLogic(Registry& registry);
 
 class DZBagLogic {
 public:
-    static constexpr uint16_t CMD_QUERY_ALL_ITEM = 319;
-    static constexpr uint16_t CMD_UPDATA_ONE_ITEM = 320;
-    static constexpr uint16_t CMD_UPDATA_ALL_ITEM = 321;
-    static constexpr uint16_t CMD_USE_ITEM = 322;
-    static constexpr uint16_t CMD_USE_ITEM_RESULT = 323;
 
     // Creates the model and registers it as "DZBagModel", then listens on the connection "game"
     // for 320, 321 and 323. Without a "game" connection nothing is heard (logged) and requests are lost.

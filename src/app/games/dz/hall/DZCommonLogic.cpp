@@ -44,85 +44,16 @@ DZCommonLogic::~DZCommonLogic() {
 void DZCommonLogic::install() {
     if (game_) {
         listeners_.attach(game_);
-        listeners_.on<HeartServerClientMsg>(200, [this](const HeartServerClientMsg& m) {
-            eng::log::info("DZCommonLogic:updateTime");
-            // A reply without a clock would set the offset to minus the device time.
-            if (m.has_utctime())
-                model_->updateTime(m.utctime());
-            else
-                eng::log::warn("DZCommonLogic:updateTime reply without utcTime; offset kept");
-            raise(EVENT_DZ_COMMON_UPDATE_TIME);
-        });
-        listeners_.on<UpdataUserBaseInfoServerMsg>(211, [this](const UpdataUserBaseInfoServerMsg& m) {
-            eng::log::info("DZCommonLogic:recvPlayerBaseInfo {}", m.id());
-            model_->updatePlayerBaseInfo({m.id(), m.strnickname(), m.icon(), m.sex(), m.tokenmoney(), m.exp(),
-                                          m.level(), m.state()});
-            raise(EVENT_DZ_COMMON_RECV_PLAYER_BASE_INFO);
-        });
-        listeners_.on<UpdataUserGameInfoServerMsg>(212, [this](const UpdataUserGameInfoServerMsg& m) {
-            eng::log::info("DZCommonLogic:recvPlayerGameInfo {}", m.id());
-            double winRate = m.winrate();
-            if (!std::isfinite(winRate)) {
-                eng::log::warn("DZCommonLogic:recvPlayerGameInfo winRate is not a number; read as 0");
-                winRate = 0;
-            }
-            model_->updatePlayerGameInfo({m.id(), m.money(), m.profitlately(), m.moneyinhistory(),
-                                          m.bonusinhistory(), m.gametimes(), winRate,
-                                          std::vector<int64_t>(m.cards().begin(), m.cards().end())});
-            raise(EVENT_DZ_COMMON_RECV_PLAYER_GAME_INFO);
-        });
-        listeners_.on<UpdataUserMatchInfoServerMsg>(213, [this](const UpdataUserMatchInfoServerMsg& m) {
-            eng::log::info("DZCommonLogic:recvPlayerMatchInfo {}", m.id());
-            model_->updatePlayerMatchInfo({m.id(), m.partaketimes(), m.inshortlisttimes(), m.bestranking(),
-                                           m.firsttimes(), m.secondtimes(), m.thirdtimes()});
-            raise(EVENT_DZ_COMMON_RECV_PLAYER_MATCH_INFO);
-        });
-        listeners_.on<UpdataUserExpAndLevelServerMsg>(215, [this](const UpdataUserExpAndLevelServerMsg& m) {
-            eng::log::info("DZCommonLogic:updateExp");
-            const DZExpLevel v{m.exp(), m.level()};
-            model_->updateExp(v);
-            raise(EVENT_DZ_COMMON_UPDATE_EXP, v);
-        });
-        listeners_.on<UpdataUserMoneyServerMsg>(216, [this](const UpdataUserMoneyServerMsg& m) {
-            eng::log::info("DZCommonLogic:updateMoney");
-            model_->updateMoney(m.money());
-            raise(EVENT_DZ_COMMON_UPDATE_MONEY);
-        });
-        listeners_.on<UpdataUserTokenMoneyServerMsg>(217, [this](const UpdataUserTokenMoneyServerMsg& m) {
-            eng::log::info("DZCommonLogic:updateTokenMoney");
-            model_->updateTokenMoney(m.tokenmoney());
-            raise(EVENT_DZ_COMMON_UPDATE_TOKEN_MONEY);
-        });
-        listeners_.on<SetUserInfoResultServerMsg>(219, [this](const SetUserInfoResultServerMsg& m) {
-            eng::log::info("DZCommonLogic:updateUserInfo result {}", m.result());
-            if (m.result() == 1) {
-                // Only what the reply carries: an absent field must not reset the profile to 0.
-                DZSelfInfo info;
-                if (m.has_icon()) info.icon = m.icon();
-                if (m.has_nick()) info.name = m.nick();
-                if (m.has_sex()) info.sex = m.sex();
-                model_->updateSelfInfo(info);
-            }
-            raise(EVENT_DZ_COMMON_UPDATE_USER_INFO, m.result());
-        });
-        listeners_.on<SendNoticeServerMsg>(
-            220, [this](const SendNoticeServerMsg& m) { recvNotice(m.noticeid(), m.money()); });
-        listeners_.on<AllBigboardNoticeServerMsg>(306, [this](const AllBigboardNoticeServerMsg& m) {
-            eng::log::info("DZCommonLogic:recvMarquee {} notices", m.allnotices_size());
-            const double now = model_->getCurClientMS();
-            std::vector<DZMarqueeRecord> list;
-            list.reserve(static_cast<size_t>(m.allnotices_size()));
-            for (const auto& n : m.allnotices()) {
-                int64_t interval = n.loopinterval();
-                if (interval < 0) {
-                    eng::log::warn("DZCommonLogic:recvMarquee loopInterval {} below 0; read as 0", interval);
-                    interval = 0;
-                }
-                list.push_back({n.channel(), n.strnotice(), n.looptimes(), interval, now, 0});
-            }
-            model_->addMarqueeData(std::move(list));
-            showMarquee();
-        });
+        listeners_.on(this, &DZCommonLogic::updateTime);
+        listeners_.on(this, &DZCommonLogic::recvPlayerBaseInfo);
+        listeners_.on(this, &DZCommonLogic::recvPlayerGameInfo);
+        listeners_.on(this, &DZCommonLogic::recvPlayerMatchInfo);
+        listeners_.on(this, &DZCommonLogic::updateExp);
+        listeners_.on(this, &DZCommonLogic::updateMoney);
+        listeners_.on(this, &DZCommonLogic::updateTokenMoney);
+        listeners_.on(this, &DZCommonLogic::updateUserInfo);
+        listeners_.on(this, &DZCommonLogic::recvSendNotice);
+        listeners_.on(this, &DZCommonLogic::recvMarquee);
     }
 
     std::weak_ptr<DZCommonModel> weak = model_;
@@ -140,7 +71,8 @@ void DZCommonLogic::install() {
     scheduler.schedule([this](float) { querySvrTime(); }, this, HEARTBEAT_INTERVAL, false, HEARTBEAT_KEY);
 }
 
-void DZCommonLogic::send(uint16_t id, const google::protobuf::Message& msg) {
+void DZCommonLogic::send(const google::protobuf::Message& msg) {
+    const uint16_t id = commandIdOf(msg.GetDescriptor()->name());
     if (send_) {
         send_(id, msg);
         return;
@@ -150,7 +82,7 @@ void DZCommonLogic::send(uint16_t id, const google::protobuf::Message& msg) {
         eng::log::warn("DZCommonLogic: no NetNotifyCenter; {} not sent", id);
         return;
     }
-    center->sendMsgByName(GAME, id, msg);
+    center->send(GAME, msg);
 }
 
 void DZCommonLogic::showMarquee() {
@@ -159,7 +91,7 @@ void DZCommonLogic::showMarquee() {
 
 void DZCommonLogic::querySvrTime() {
     eng::log::info("DZCommonLogic:querySvrTime");
-    send(200, HeartServerClientMsg());
+    send(HeartServerClientMsg());
 }
 
 void DZCommonLogic::queryPlayerInfo(int64_t type, int64_t uid) {
@@ -167,7 +99,7 @@ void DZCommonLogic::queryPlayerInfo(int64_t type, int64_t uid) {
     QueryUserInfoServerMsg msg;
     msg.set_type(type);
     msg.set_id(uid);
-    send(210, msg);
+    send(msg);
 }
 
 void DZCommonLogic::requestModifyInfo(const ModifyInfo& info) {
@@ -176,7 +108,97 @@ void DZCommonLogic::requestModifyInfo(const ModifyInfo& info) {
     if (info.icon) msg.set_icon(*info.icon);
     if (info.sex) msg.set_sex(*info.sex);
     if (info.name) msg.set_nick(*info.name);
-    send(218, msg);
+    send(msg);
+}
+
+void DZCommonLogic::updateTime(const HeartServerClientMsg& m) {
+    eng::log::info("DZCommonLogic:updateTime");
+    // A reply without a clock would set the offset to minus the device time.
+    if (m.has_utctime())
+        model_->updateTime(m.utctime());
+    else
+        eng::log::warn("DZCommonLogic:updateTime reply without utcTime; offset kept");
+    raise(EVENT_DZ_COMMON_UPDATE_TIME);
+}
+
+void DZCommonLogic::recvPlayerBaseInfo(const UpdataUserBaseInfoServerMsg& m) {
+    eng::log::info("DZCommonLogic:recvPlayerBaseInfo {}", m.id());
+    model_->updatePlayerBaseInfo({m.id(), m.strnickname(), m.icon(), m.sex(), m.tokenmoney(), m.exp(),
+                                  m.level(), m.state()});
+    raise(EVENT_DZ_COMMON_RECV_PLAYER_BASE_INFO);
+}
+
+void DZCommonLogic::recvPlayerGameInfo(const UpdataUserGameInfoServerMsg& m) {
+    eng::log::info("DZCommonLogic:recvPlayerGameInfo {}", m.id());
+    double winRate = m.winrate();
+    if (!std::isfinite(winRate)) {
+        eng::log::warn("DZCommonLogic:recvPlayerGameInfo winRate is not a number; read as 0");
+        winRate = 0;
+    }
+    model_->updatePlayerGameInfo({m.id(), m.money(), m.profitlately(), m.moneyinhistory(),
+                                  m.bonusinhistory(), m.gametimes(), winRate,
+                                  std::vector<int64_t>(m.cards().begin(), m.cards().end())});
+    raise(EVENT_DZ_COMMON_RECV_PLAYER_GAME_INFO);
+}
+
+void DZCommonLogic::recvPlayerMatchInfo(const UpdataUserMatchInfoServerMsg& m) {
+    eng::log::info("DZCommonLogic:recvPlayerMatchInfo {}", m.id());
+    model_->updatePlayerMatchInfo({m.id(), m.partaketimes(), m.inshortlisttimes(), m.bestranking(),
+                                   m.firsttimes(), m.secondtimes(), m.thirdtimes()});
+    raise(EVENT_DZ_COMMON_RECV_PLAYER_MATCH_INFO);
+}
+
+void DZCommonLogic::updateExp(const UpdataUserExpAndLevelServerMsg& m) {
+    eng::log::info("DZCommonLogic:updateExp");
+    const DZExpLevel v{m.exp(), m.level()};
+    model_->updateExp(v);
+    raise(EVENT_DZ_COMMON_UPDATE_EXP, v);
+}
+
+void DZCommonLogic::updateMoney(const UpdataUserMoneyServerMsg& m) {
+    eng::log::info("DZCommonLogic:updateMoney");
+    model_->updateMoney(m.money());
+    raise(EVENT_DZ_COMMON_UPDATE_MONEY);
+}
+
+void DZCommonLogic::updateTokenMoney(const UpdataUserTokenMoneyServerMsg& m) {
+    eng::log::info("DZCommonLogic:updateTokenMoney");
+    model_->updateTokenMoney(m.tokenmoney());
+    raise(EVENT_DZ_COMMON_UPDATE_TOKEN_MONEY);
+}
+
+void DZCommonLogic::updateUserInfo(const SetUserInfoResultServerMsg& m) {
+    eng::log::info("DZCommonLogic:updateUserInfo result {}", m.result());
+    if (m.result() == 1) {
+        // Only what the reply carries: an absent field must not reset the profile to 0.
+        DZSelfInfo info;
+        if (m.has_icon()) info.icon = m.icon();
+        if (m.has_nick()) info.name = m.nick();
+        if (m.has_sex()) info.sex = m.sex();
+        model_->updateSelfInfo(info);
+    }
+    raise(EVENT_DZ_COMMON_UPDATE_USER_INFO, m.result());
+}
+
+void DZCommonLogic::recvSendNotice(const SendNoticeServerMsg& m) {
+    recvNotice(m.noticeid(), m.money());
+}
+
+void DZCommonLogic::recvMarquee(const AllBigboardNoticeServerMsg& m) {
+    eng::log::info("DZCommonLogic:recvMarquee {} notices", m.allnotices_size());
+    const double now = model_->getCurClientMS();
+    std::vector<DZMarqueeRecord> list;
+    list.reserve(static_cast<size_t>(m.allnotices_size()));
+    for (const auto& n : m.allnotices()) {
+        int64_t interval = n.loopinterval();
+        if (interval < 0) {
+            eng::log::warn("DZCommonLogic:recvMarquee loopInterval {} below 0; read as 0", interval);
+            interval = 0;
+        }
+        list.push_back({n.channel(), n.strnotice(), n.looptimes(), interval, now, 0});
+    }
+    model_->addMarqueeData(std::move(list));
+    showMarquee();
 }
 
 void DZCommonLogic::recvNotice(int64_t noticeId, int64_t money) {

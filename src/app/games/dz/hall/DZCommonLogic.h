@@ -14,6 +14,17 @@
 #include "engine/Types.h"
 #include "packages/mvc/Event.h"
 
+class HeartServerClientMsg;
+class UpdataUserBaseInfoServerMsg;
+class UpdataUserGameInfoServerMsg;
+class UpdataUserMatchInfoServerMsg;
+class UpdataUserExpAndLevelServerMsg;
+class UpdataUserMoneyServerMsg;
+class UpdataUserTokenMoneyServerMsg;
+class SetUserInfoResultServerMsg;
+class SendNoticeServerMsg;
+class AllBigboardNoticeServerMsg;
+
 namespace google::protobuf {
 class Message;
 }
@@ -87,7 +98,17 @@ public:
 
 private:
     void install();
-    void send(uint16_t id, const google::protobuf::Message& msg);
+    void send(const google::protobuf::Message& msg);
+    void updateTime(const HeartServerClientMsg& m);
+    void recvPlayerBaseInfo(const UpdataUserBaseInfoServerMsg& m);
+    void recvPlayerGameInfo(const UpdataUserGameInfoServerMsg& m);
+    void recvPlayerMatchInfo(const UpdataUserMatchInfoServerMsg& m);
+    void updateExp(const UpdataUserExpAndLevelServerMsg& m);
+    void updateMoney(const UpdataUserMoneyServerMsg& m);
+    void updateTokenMoney(const UpdataUserTokenMoneyServerMsg& m);
+    void updateUserInfo(const SetUserInfoResultServerMsg& m);
+    void recvSendNotice(const SendNoticeServerMsg& m);
+    void recvMarquee(const AllBigboardNoticeServerMsg& m);
     void showMarquee();
     void recvNotice(int64_t noticeId, int64_t money);
 

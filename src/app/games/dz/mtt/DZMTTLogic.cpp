@@ -101,26 +101,22 @@ void createDZMTTLogic(Registry& registry) {
 
 DZMTTLogic::DZMTTLogic(NetNotifyCenter& center, std::function<int64_t()> serverNow)
     : center_(center), serverNow_(std::move(serverNow)) {
-    if (auto net = center.getNetByName(GAME)) {
-        listeners_.attach(net);
-        auto on = [this]<class T>(uint16_t id, void (DZMTTLogic::*handler)(const T&)) { listeners_.on(id, this, handler); };
-        on(CMD_UPDATA_MATCH_INFO, &DZMTTLogic::updateMatchInfo);
-        on(CMD_UPDATA_ALL_MATCH_INFO, &DZMTTLogic::updateMatchInfoList);
-        on(CMD_UPDATA_MATCH_UP_BLIND, &DZMTTLogic::updateMatchUpBlind);
-        on(CMD_UPDATA_MATCH_PRICE, &DZMTTLogic::updateMatchReward);
-        on(CMD_UPDATA_MATCH_PLAYER_NUM, &DZMTTLogic::updatePlayerCnt);
-        on(CMD_ENROLL_MATCH_RESULT, &DZMTTLogic::signUpMatchResponse);
-        on(CMD_ENTER_MATCH_RESULT, &DZMTTLogic::enterMatchResponse);
-        on(CMD_VIEW_MATCH_RESULT, &DZMTTLogic::viewMatchResponse);
-        on(CMD_SETTLEMENT_MATCH, &DZMTTLogic::settleMatch);
-        on(CMD_NEED_PLAYER_ADDITIONAL_INFO, &DZMTTLogic::needCollectUserInfo);
-        on(CMD_MATCH_NOTICE, &DZMTTLogic::notifyMatchEvent);
-        on(CMD_UP_BLIND, &DZMTTLogic::notifyUpBlind);
-        on(CMD_UPDATA_REAL_TIME_RANK, &DZMTTLogic::notifyCurRank);
-        on(CMD_CANCEL_ENROLL_MATCH_RESULT, &DZMTTLogic::signOutMatchResponse);
-        on(CMD_UPDATA_REAL_TIME_TOP, &DZMTTLogic::updateMatchRank);
-    } else {
-        eng::log::error("DZMTTLogic:DZMTTLogic no connection \"{}\"; tournaments hear nothing", GAME);
+    if (listeners_.attachGame(center, "DZMTTLogic")) {
+        listeners_.on(this, &DZMTTLogic::updateMatchInfo);
+        listeners_.on(this, &DZMTTLogic::updateMatchInfoList);
+        listeners_.on(this, &DZMTTLogic::updateMatchUpBlind);
+        listeners_.on(this, &DZMTTLogic::updateMatchReward);
+        listeners_.on(this, &DZMTTLogic::updatePlayerCnt);
+        listeners_.on(this, &DZMTTLogic::signUpMatchResponse);
+        listeners_.on(this, &DZMTTLogic::enterMatchResponse);
+        listeners_.on(this, &DZMTTLogic::viewMatchResponse);
+        listeners_.on(this, &DZMTTLogic::settleMatch);
+        listeners_.on(this, &DZMTTLogic::needCollectUserInfo);
+        listeners_.on(this, &DZMTTLogic::notifyMatchEvent);
+        listeners_.on(this, &DZMTTLogic::notifyUpBlind);
+        listeners_.on(this, &DZMTTLogic::notifyCurRank);
+        listeners_.on(this, &DZMTTLogic::signOutMatchResponse);
+        listeners_.on(this, &DZMTTLogic::updateMatchRank);
     }
     model_ = std::make_shared<DZMTTModel>(serverNow_);
     Registry::shared().set("DZMTTModel", model_);
@@ -141,7 +137,7 @@ Msg withMatchID(int64_t matchID) {
 
 void DZMTTLogic::queryMatchInfo(int64_t matchID) {
     eng::log::info("DZMTTLogic:queryMatchInfo nMatchID={}", matchID);
-    center_.sendMsgByName(GAME, CMD_QUERY_MATCH_INFO, withMatchID<QueryMatchInfoClientMsg>(matchID));
+    center_.send(GAME, withMatchID<QueryMatchInfoClientMsg>(matchID));
 }
 
 void DZMTTLogic::queryMatchInfoList() {
@@ -151,17 +147,17 @@ void DZMTTLogic::queryMatchInfoList() {
 
 void DZMTTLogic::queryUpBlindInfo(int64_t matchID) {
     eng::log::info("DZMTTLogic:queryUpBlindInfo nMatchID={}", matchID);
-    center_.sendMsgByName(GAME, CMD_QUERY_MATCH_UP_BLIND, withMatchID<QueryMatchUpBlindClientMsg>(matchID));
+    center_.send(GAME, withMatchID<QueryMatchUpBlindClientMsg>(matchID));
 }
 
 void DZMTTLogic::queryMatchRewardInfo(int64_t matchID) {
     eng::log::info("DZMTTLogic:queryMatchRewardInfo nMatchID={}", matchID);
-    center_.sendMsgByName(GAME, CMD_QUERY_MATCH_PRICE, withMatchID<QueryMatchPriceClientMsg>(matchID));
+    center_.send(GAME, withMatchID<QueryMatchPriceClientMsg>(matchID));
 }
 
 void DZMTTLogic::queryPlayerCnt(int64_t matchID) {
     eng::log::info("DZMTTLogic:queryPlayerCnt nMatchID={}", matchID);
-    center_.sendMsgByName(GAME, CMD_QUERY_MATCH_PLAYER_NUM, withMatchID<QueryMatchPlayerNumClientMsg>(matchID));
+    center_.send(GAME, withMatchID<QueryMatchPlayerNumClientMsg>(matchID));
 }
 
 void DZMTTLogic::queryAllPlayerCnt() {
@@ -171,27 +167,27 @@ void DZMTTLogic::queryAllPlayerCnt() {
 
 void DZMTTLogic::requestSignMatch(int64_t matchID) {
     eng::log::info("DZMTTLogic:requestSignMatch nMatchID={}", matchID);
-    center_.sendMsgByName(GAME, CMD_ENROLL_MATCH, withMatchID<EnrollMatchClientMsg>(matchID));
+    center_.send(GAME, withMatchID<EnrollMatchClientMsg>(matchID));
 }
 
 void DZMTTLogic::requestEnterMatch(int64_t matchID) {
     eng::log::info("DZMTTLogic:requestEnterMatch nMatchID={}", matchID);
-    center_.sendMsgByName(GAME, CMD_ENTER_MATCH, withMatchID<EnterMatchClientMsg>(matchID));
+    center_.send(GAME, withMatchID<EnterMatchClientMsg>(matchID));
 }
 
 void DZMTTLogic::requestViewMatch(int64_t matchID) {
     eng::log::info("DZMTTLogic:requestViewMatch nMatchID={}", matchID);
-    center_.sendMsgByName(GAME, CMD_VIEW_MATCH, withMatchID<ViewMatchClientMsg>(matchID));
+    center_.send(GAME, withMatchID<ViewMatchClientMsg>(matchID));
 }
 
 void DZMTTLogic::requestSignOutMatch(int64_t matchID) {
     eng::log::info("DZMTTLogic:requestSignOutMatch nMatchID={}", matchID);
-    center_.sendMsgByName(GAME, CMD_CANCEL_ENROLL_MATCH, withMatchID<CancelEnrollMatchClientMsg>(matchID));
+    center_.send(GAME, withMatchID<CancelEnrollMatchClientMsg>(matchID));
 }
 
 void DZMTTLogic::queryMatchRank(int64_t matchID) {
     eng::log::info("DZMTTLogic:queryMatchRank nMatchID={}", matchID);
-    center_.sendMsgByName(GAME, CMD_QUERY_REAL_TIME_TOP, withMatchID<QueryRealTimeTopClientMsg>(matchID));
+    center_.send(GAME, withMatchID<QueryRealTimeTopClientMsg>(matchID));
 }
 
 void DZMTTLogic::postCollectUserInfo(const DZMTTUserInfo& info) {
@@ -201,7 +197,7 @@ void DZMTTLogic::postCollectUserInfo(const DZMTTUserInfo& info) {
     msg.set_phonenum(info.phonenum);
     // Contact details stay out of the log.
     eng::log::info("DZMTTLogic:postCollectUserInfo QQ=*** email=*** phonenum=***");
-    center_.sendMsgByName(GAME, CMD_PLAYER_ADDITIONAL_INFO, msg);
+    center_.send(GAME, msg);
 }
 
 // --- replies

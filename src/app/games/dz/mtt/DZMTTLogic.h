@@ -100,31 +100,6 @@ void createDZMTTLogic(Registry& registry);
 
 class DZMTTLogic {
 public:
-    static constexpr uint16_t CMD_QUERY_MATCH_INFO = 250;
-    static constexpr uint16_t CMD_UPDATA_MATCH_INFO = 251;
-    static constexpr uint16_t CMD_UPDATA_ALL_MATCH_INFO = 252;
-    static constexpr uint16_t CMD_QUERY_MATCH_UP_BLIND = 254;
-    static constexpr uint16_t CMD_UPDATA_MATCH_UP_BLIND = 255;
-    static constexpr uint16_t CMD_QUERY_MATCH_PRICE = 256;
-    static constexpr uint16_t CMD_UPDATA_MATCH_PRICE = 257;
-    static constexpr uint16_t CMD_QUERY_MATCH_PLAYER_NUM = 258;
-    static constexpr uint16_t CMD_UPDATA_MATCH_PLAYER_NUM = 259;
-    static constexpr uint16_t CMD_ENROLL_MATCH = 260;
-    static constexpr uint16_t CMD_ENROLL_MATCH_RESULT = 261;
-    static constexpr uint16_t CMD_ENTER_MATCH = 262;
-    static constexpr uint16_t CMD_ENTER_MATCH_RESULT = 263;
-    static constexpr uint16_t CMD_VIEW_MATCH = 264;
-    static constexpr uint16_t CMD_VIEW_MATCH_RESULT = 265;
-    static constexpr uint16_t CMD_SETTLEMENT_MATCH = 266;
-    static constexpr uint16_t CMD_NEED_PLAYER_ADDITIONAL_INFO = 267;
-    static constexpr uint16_t CMD_PLAYER_ADDITIONAL_INFO = 268;
-    static constexpr uint16_t CMD_MATCH_NOTICE = 269;
-    static constexpr uint16_t CMD_UP_BLIND = 270;
-    static constexpr uint16_t CMD_UPDATA_REAL_TIME_RANK = 271;
-    static constexpr uint16_t CMD_CANCEL_ENROLL_MATCH = 272;
-    static constexpr uint16_t CMD_CANCEL_ENROLL_MATCH_RESULT = 273;
-    static constexpr uint16_t CMD_QUERY_REAL_TIME_TOP = 274;
-    static constexpr uint16_t CMD_UPDATA_REAL_TIME_TOP = 275;
 
     // Notice 269 index that raises the start banner.
     static constexpr int64_t NOTICE_MATCH_START = 1;

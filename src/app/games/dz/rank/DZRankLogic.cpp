@@ -83,18 +83,10 @@ DZRankLogic::DZRankLogic(NetNotifyCenter& center, Registry& registry, std::share
         return c ? c->getCurSvrTime() : deviceSeconds();
     });
     registry.set("DZRankModel", model_);
-    auto net = center.getNetByName(GAME);
-    if (!net) {
-        eng::log::error("DZRankLogic:DZRankLogic no connection \"{}\"; the rank lists hear nothing", GAME);
-        return;
-    }
-    listeners_.attach(net);
-    listeners_.on<UpdataLevelRankServerMsg>(
-        CMD_UPDATE_LEVEL_RANK, [this](const UpdataLevelRankServerMsg& m) { updateLevelRankList(m); });
-    listeners_.on<UpdataChipRankServerMsg>(
-        CMD_UPDATE_CHIP_RANK, [this](const UpdataChipRankServerMsg& m) { updateChipRankList(m); });
-    listeners_.on<UpdataProfitRankServerMsg>(
-        CMD_UPDATE_PROFIT_RANK, [this](const UpdataProfitRankServerMsg& m) { updateProfitRankList(m); });
+    if (!listeners_.attachGame(center, "DZRankLogic")) return;
+    listeners_.on(this, &DZRankLogic::updateLevelRankList);
+    listeners_.on(this, &DZRankLogic::updateChipRankList);
+    listeners_.on(this, &DZRankLogic::updateProfitRankList);
 }
 
 DZRankLogic::~DZRankLogic() = default;
@@ -103,7 +95,7 @@ void DZRankLogic::queryRankList(std::optional<int64_t> type) {
     QueryRankListClientMsg msg;
     msg.set_ntype(type.value_or(0));
     eng::log::info("DZRankLogic:queryRankList nType={}", msg.ntype());
-    center_.sendMsgByName(GAME, CMD_QUERY_RANK_LIST, msg);
+    center_.send(GAME, msg);
 }
 
 void DZRankLogic::updateLevelRankList(const UpdataLevelRankServerMsg& msg) {

@@ -34,10 +34,6 @@ void createDZRankLogic(Registry& registry);
 
 class DZRankLogic {
 public:
-    static constexpr uint16_t CMD_QUERY_RANK_LIST = 330;
-    static constexpr uint16_t CMD_UPDATE_LEVEL_RANK = 331;
-    static constexpr uint16_t CMD_UPDATE_CHIP_RANK = 332;
-    static constexpr uint16_t CMD_UPDATE_PROFIT_RANK = 333;
 
     // Creates the model on the server clock of `clock` and registers it in `registry` as
     // "DZRankModel", then listens on the connection "game" for 331, 332 and 333. Without a clock

@@ -55,18 +55,10 @@ void createDZRoomLogic(Registry& registry) {
 
 DZRoomLogic::DZRoomLogic(NetNotifyCenter& center) : center_(center), model_(std::make_shared<DZRoomModel>()) {
     Registry::shared().set("DZRoomModel", model_);
-    auto net = center.getNetByName(GAME);
-    if (!net) {
-        eng::log::error("DZRoomLogic:DZRoomLogic no connection \"{}\"; the rooms hear nothing", GAME);
-        return;
-    }
-    listeners_.attach(net);
-    listeners_.on<UpdataRoomInfoServerMsg>(
-        CMD_UPDATA_ROOM_INFO, [this](const UpdataRoomInfoServerMsg& m) { updateRoomList(m); });
-    listeners_.on<EnterTableErrorServerMsg>(
-        CMD_ENTER_TABLE_ERROR, [this](const EnterTableErrorServerMsg& m) { enterTableErr(m); });
-    listeners_.on<UpdataTableListServerMsg>(
-        CMD_UPDATA_TABLE_LIST, [this](const UpdataTableListServerMsg& m) { updateTableList(m); });
+    if (!listeners_.attachGame(center, "DZRoomLogic")) return;
+    listeners_.on(this, &DZRoomLogic::updateRoomList);
+    listeners_.on(this, &DZRoomLogic::enterTableErr);
+    listeners_.on(this, &DZRoomLogic::updateTableList);
 }
 
 DZRoomLogic::~DZRoomLogic() = default;
@@ -74,7 +66,7 @@ DZRoomLogic::~DZRoomLogic() = default;
 void DZRoomLogic::queryRoomInfo() {
     QueryRoomInfoClientMsg msg;
     eng::log::info("DZRoomLogic:queryRoomInfo");
-    center_.sendMsgByName(GAME, CMD_QUERY_ROOM_INFO, msg);
+    center_.send(GAME, msg);
 }
 
 void DZRoomLogic::queryTableList(int64_t id, int64_t pageIndex) {
@@ -82,7 +74,7 @@ void DZRoomLogic::queryTableList(int64_t id, int64_t pageIndex) {
     msg.set_id(id);
     msg.set_pageindex(pageIndex);
     eng::log::info("DZRoomLogic:queryTableList id={} pageIndex={}", id, pageIndex);
-    center_.sendMsgByName(GAME, CMD_QUERY_TABLE_LIST, msg);
+    center_.send(GAME, msg);
 }
 
 void DZRoomLogic::requestEnterTable(int64_t id, int64_t roomId) {
@@ -90,7 +82,7 @@ void DZRoomLogic::requestEnterTable(int64_t id, int64_t roomId) {
     msg.set_id(id);
     msg.set_roomid(roomId);
     eng::log::info("DZRoomLogic:requestEnterTable id={} roomId={}", id, roomId);
-    center_.sendMsgByName(GAME, CMD_WANT_ENTER_TABLE, msg);
+    center_.send(GAME, msg);
 }
 
 void DZRoomLogic::updateRoomList(const UpdataRoomInfoServerMsg& msg) {

@@ -42,13 +42,6 @@ void createDZRoomLogic(Registry& registry);
 
 class DZRoomLogic {
 public:
-    static constexpr uint16_t CMD_QUERY_ROOM_INFO = 203;
-    static constexpr uint16_t CMD_UPDATA_ROOM_INFO = 204;
-    static constexpr uint16_t CMD_WANT_ENTER_TABLE = 205;
-    static constexpr uint16_t CMD_ENTER_TABLE_ERROR = 206;
-    static constexpr uint16_t CMD_QUERY_TABLE_LIST = 207;
-    static constexpr uint16_t CMD_UPDATA_TABLE_LIST = 208;
-
     // Creates the model and registers it as "DZRoomModel", then listens on the connection "game"
     // for 204, 206 and 208. Without a "game" connection nothing is heard (logged) and requests
     // are lost.

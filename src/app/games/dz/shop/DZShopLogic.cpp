@@ -45,17 +45,10 @@ void createDZShopLogic(Registry& registry) {
 }
 
 DZShopLogic::DZShopLogic(NetNotifyCenter& center) : center_(center) {
-    auto net = center.getNetByName(GAME);
-    if (net) {
-        listeners_.attach(net);
-        listeners_.on<UpdataShopItemListServerMsg>(
-            CMD_UPDATE_SHOP_ITEM_LIST, [this](const UpdataShopItemListServerMsg& m) { updateShopItemList(m); });
-        listeners_.on<BuyGoodResultServerMsg>(
-            CMD_BUY_GOOD_RESULT, [this](const BuyGoodResultServerMsg& m) { buyItemResponse(m); });
-        listeners_.on<VarloSDKPayResultServerMsg>(
-            CMD_VARLO_PAY_RESULT, [this](const VarloSDKPayResultServerMsg& m) { varloPayResponse(m); });
-    } else {
-        eng::log::error("DZShopLogic:DZShopLogic no connection \"{}\"; the shop hears nothing", GAME);
+    if (listeners_.attachGame(center, "DZShopLogic")) {
+        listeners_.on(this, &DZShopLogic::updateShopItemList);
+        listeners_.on(this, &DZShopLogic::buyItemResponse);
+        listeners_.on(this, &DZShopLogic::varloPayResponse);
     }
     model_ = std::make_shared<DZShopModel>();
     Registry::shared().set("DZShopModel", model_);
@@ -67,14 +60,14 @@ void DZShopLogic::requestShopItemList(std::optional<int64_t> type) {
     QueryShopItemListClientMsg msg;
     if (type) msg.set_ntype(*type);
     eng::log::info("DZShopLogic:requestShopItemList type={}", type ? std::to_string(*type) : "none");
-    center_.sendMsgByName(GAME, CMD_QUERY_SHOP_ITEM_LIST, msg);
+    center_.send(GAME, msg);
 }
 
 void DZShopLogic::requestBuyItem(int64_t goodsId) {
     BuyGoodInShopClientMsg msg;
     msg.set_nid(goodsId);
     eng::log::info("DZShopLogic:requestBuyItem nID={}", goodsId);
-    center_.sendMsgByName(GAME, CMD_BUY_GOOD, msg);
+    center_.send(GAME, msg);
 }
 
 void DZShopLogic::requestVarloPay(const std::string& orderId, int64_t goodsId) {
@@ -82,7 +75,7 @@ void DZShopLogic::requestVarloPay(const std::string& orderId, int64_t goodsId) {
     msg.set_order_id(orderId);
     msg.set_shopitemid(goodsId);
     eng::log::info("DZShopLogic:requestVarloPay order_id=*** shopItemID={}", goodsId);
-    center_.sendMsgByName(GAME, CMD_VARLO_PAY, msg);
+    center_.send(GAME, msg);
 }
 
 bool DZShopLogic::reportPayCallSuccess(const std::string& json) {

@@ -38,12 +38,6 @@ void createDZShopLogic(Registry& registry);
 
 class DZShopLogic {
 public:
-    static constexpr uint16_t CMD_QUERY_SHOP_ITEM_LIST = 310;
-    static constexpr uint16_t CMD_UPDATE_SHOP_ITEM_LIST = 311;
-    static constexpr uint16_t CMD_BUY_GOOD = 312;
-    static constexpr uint16_t CMD_BUY_GOOD_RESULT = 313;
-    static constexpr uint16_t CMD_VARLO_PAY = 340;
-    static constexpr uint16_t CMD_VARLO_PAY_RESULT = 341;
 
     // Listens on the connection "game" for 311, 313 and 341, then creates the model and registers
     // it as "DZShopModel". Without a "game" connection nothing is heard (logged) and requests are

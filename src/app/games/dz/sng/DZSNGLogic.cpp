@@ -53,18 +53,11 @@ SNGFinalRank decodeSNGFinalRank(const UpdataPlayerRankClientMsg& msg) {
 }
 
 DZSNGLogic::DZSNGLogic(NetNotifyCenter& center, Registry& registry) : center_(center) {
-    if (auto net = center.getNetByName(GAME)) {
-        listeners_.attach(net);
-        listeners_.on<UpdataSNGMatchInfoServerMsg>(
-            CMD_UPDATA_SNG_MATCH_INFO, [this](const UpdataSNGMatchInfoServerMsg& m) { updateOneSNGMatch(m); });
-        listeners_.on<UpdataAllSNGMatchInfoServerMsg>(
-            CMD_UPDATA_ALL_SNG_MATCH_INFO, [this](const UpdataAllSNGMatchInfoServerMsg& m) { updateAllSNGMatch(m); });
-        listeners_.on<UpdataPlayerRankClientMsg>(
-            CMD_UPDATA_PLAYER_RANK, [this](const UpdataPlayerRankClientMsg& m) { recvPlayerFinalRank(m); });
-        listeners_.on<UpdataAllPlayerRankClientMsg>(
-            CMD_UPDATA_ALL_PLAYER_RANK, [this](const UpdataAllPlayerRankClientMsg& m) { recvOverPlayerList(m); });
-    } else {
-        eng::log::error("DZSNGLogic:DZSNGLogic no connection \"{}\"; the SNG list hears nothing", GAME);
+    if (listeners_.attachGame(center, "DZSNGLogic")) {
+        listeners_.on(this, &DZSNGLogic::updateOneSNGMatch);
+        listeners_.on(this, &DZSNGLogic::updateAllSNGMatch);
+        listeners_.on(this, &DZSNGLogic::recvPlayerFinalRank);
+        listeners_.on(this, &DZSNGLogic::recvOverPlayerList);
     }
     model_ = std::make_shared<DZSNGModel>();
     registry.set("DZSNGModel", model_);
@@ -76,7 +69,7 @@ void DZSNGLogic::querySNGMatch(std::optional<int64_t> matchID) {
     QuerySNGMatchInfoClientMsg msg;
     if (matchID) msg.set_nmatchid(*matchID);
     eng::log::info("DZSNGLogic:querySNGMatch {}", matchID ? std::to_string(*matchID) : std::string("no id"));
-    center_.sendMsgByName(GAME, CMD_QUERY_SNG_MATCH_INFO, msg);
+    center_.send(GAME, msg);
 }
 
 void DZSNGLogic::queryAllSNGMatch() { querySNGMatch(0); }

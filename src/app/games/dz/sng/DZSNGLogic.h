@@ -39,11 +39,6 @@ void createDZSNGLogic(Registry& registry);
 
 class DZSNGLogic {
 public:
-    static constexpr uint16_t CMD_QUERY_SNG_MATCH_INFO = 247;
-    static constexpr uint16_t CMD_UPDATA_SNG_MATCH_INFO = 248;
-    static constexpr uint16_t CMD_UPDATA_ALL_SNG_MATCH_INFO = 249;
-    static constexpr uint16_t CMD_UPDATA_PLAYER_RANK = 276;
-    static constexpr uint16_t CMD_UPDATA_ALL_PLAYER_RANK = 277;
 
     // Listens on the connection "game" for 248, 249, 276 and 277, then creates the model and
     // registers it in registry as "DZSNGModel". Without a "game" connection nothing is heard

@@ -94,34 +94,28 @@ void createDZGameLogic(Registry& registry) {
 DZGameLogic::DZGameLogic(NetNotifyCenter& nets, MyApp& app)
     : nets_(nets), app_(app), model_(std::make_shared<TableModel>()) {
     Registry::shared().set("DZTableModel", model_);
-    auto net = nets_.getNetByName(GAME);
-    if (!net) {
-        eng::log::error("DZGameLogic:DZGameLogic no \"{}\" connection; table replies go unheard", GAME);
-        return;
-    }
-    listeners_.attach(net);
-    auto on = [this]<class T>(uint16_t id, void (DZGameLogic::*handler)(const T&)) { listeners_.on(id, this, handler); };
-    on(221, &DZGameLogic::enterTable);
-    on(222, &DZGameLogic::updateSeat);
-    on(223, &DZGameLogic::startGame);
-    on(224, &DZGameLogic::updatePlayer);
-    on(225, &DZGameLogic::playerTurn);
-    on(227, &DZGameLogic::playerPlayRep);
-    on(228, &DZGameLogic::dealCard);
-    on(229, &DZGameLogic::showCard);
-    on(230, &DZGameLogic::settle);
-    on(231, &DZGameLogic::roundOver);
-    on(233, &DZGameLogic::enterStandBy);
-    on(235, &DZGameLogic::enterPlay);
-    on(237, &DZGameLogic::quitTable);
-    on(239, &DZGameLogic::useProp);
-    on(240, &DZGameLogic::getExp);
-    on(301, &DZGameLogic::notifyUserTalk);
+    if (!listeners_.attachGame(nets_, "DZGameLogic")) return;
+    listeners_.on(this, &DZGameLogic::enterTable);
+    listeners_.on(this, &DZGameLogic::updateSeat);
+    listeners_.on(this, &DZGameLogic::startGame);
+    listeners_.on(this, &DZGameLogic::updatePlayer);
+    listeners_.on(this, &DZGameLogic::playerTurn);
+    listeners_.on(this, &DZGameLogic::playerPlayRep);
+    listeners_.on(this, &DZGameLogic::dealCard);
+    listeners_.on(this, &DZGameLogic::showCard);
+    listeners_.on(this, &DZGameLogic::settle);
+    listeners_.on(this, &DZGameLogic::roundOver);
+    listeners_.on(this, &DZGameLogic::enterStandBy);
+    listeners_.on(this, &DZGameLogic::enterPlay);
+    listeners_.on(this, &DZGameLogic::quitTable);
+    listeners_.on(this, &DZGameLogic::useProp);
+    listeners_.on(this, &DZGameLogic::getExp);
+    listeners_.on(this, &DZGameLogic::notifyUserTalk);
 }
 
 DZGameLogic::~DZGameLogic() = default;
 
-void DZGameLogic::send(uint16_t id, const google::protobuf::Message& msg) { nets_.sendMsgByName(GAME, id, msg); }
+void DZGameLogic::send(const google::protobuf::Message& msg) { nets_.send(GAME, msg); }
 
 // --- requests
 
@@ -129,7 +123,7 @@ void DZGameLogic::requestChangeTable(int64_t type) {
     eng::log::info("DZGameLogic:requestChangeTable");
     QuickChangeTableClientMsg msg;
     msg.set_type(type);
-    send(209, msg);
+    send(msg);
 }
 
 void DZGameLogic::requestOperation(const OperationRequest& op) {
@@ -137,12 +131,12 @@ void DZGameLogic::requestOperation(const OperationRequest& op) {
     PlayerOperationClientMsg msg;
     msg.set_operation(op.id);
     msg.set_bet(op.bet.value_or(0));
-    send(226, msg);
+    send(msg);
 }
 
 void DZGameLogic::requestEnterStandBy() {
     eng::log::info("DZGameLogic:requestEnterStandBy");
-    send(232, BecomeViewerClientMsg());
+    send(BecomeViewerClientMsg());
 }
 
 void DZGameLogic::requestEnterPlay(const EnterPlayRequest& req) {
@@ -151,14 +145,14 @@ void DZGameLogic::requestEnterPlay(const EnterPlayRequest& req) {
     msg.set_seats(req.seat);
     if (req.money) msg.set_money(*req.money);
     if (req.replenish) msg.set_replenish(*req.replenish);
-    send(234, msg);
+    send(msg);
 }
 
 void DZGameLogic::requestQuitTable(std::optional<int64_t> type) {
     eng::log::info("DZGameLogic:requestQuitTable");
     QuitGameClientMsg msg;
     if (type) msg.set_type(*type);
-    send(236, msg);
+    send(msg);
 }
 
 void DZGameLogic::requestUseProp(int64_t targetUid, int64_t propId) {
@@ -166,7 +160,7 @@ void DZGameLogic::requestUseProp(int64_t targetUid, int64_t propId) {
     BuyActionItemClientMsg msg;
     msg.set_nid(propId);
     msg.set_nuserid(targetUid);
-    send(238, msg);
+    send(msg);
 }
 
 void DZGameLogic::requestUseFaceOrTalk(const TalkRequest& talk) {
@@ -175,7 +169,7 @@ void DZGameLogic::requestUseFaceOrTalk(const TalkRequest& talk) {
     if (talk.faceID) msg.set_nfaceid(*talk.faceID);
     if (talk.strTalk) msg.set_strtalk(*talk.strTalk);
     if (talk.voice) msg.set_voice(*talk.voice);
-    send(300, msg);
+    send(msg);
 }
 
 // --- replies

@@ -123,7 +123,7 @@ private:
     std::function<void()> queryMatchInfoList_;
     std::function<void()> queryAllSNGMatch_;
 
-    void send(uint16_t id, const google::protobuf::Message& msg);
+    void send(const google::protobuf::Message& msg);
 };
 
 }  // namespace felt

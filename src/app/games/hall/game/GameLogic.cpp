@@ -16,13 +16,6 @@
 
 namespace felt {
 
-namespace {
-
-constexpr uint16_t CMD_LOGIN_GAME = 201;
-constexpr uint16_t CMD_LOGIN_GAME_RESULT = 202;
-
-}  // namespace
-
 std::shared_ptr<GameLogic> GameLogic::create(GameLogicConfig config) {
     auto logic = std::shared_ptr<GameLogic>(new GameLogic(std::move(config)));
     logic->install();
@@ -41,9 +34,8 @@ void GameLogic::install() {
     nc.repeatConnectlistener = bound(&GameLogic::beginReconnect);
     net_ = NetManager::create(std::move(nc));
     net_->setErrorCallBack(bound(&GameLogic::retryReconnectPopup));
-    net_->addMessageListener<LoginGameResultServerMsg>(CMD_LOGIN_GAME_RESULT, [w](const LoginGameResultServerMsg& m) {
-        if (auto self = w.lock()) self->recvLoginGame(m);
-    });
+    listeners_.attach(net_);
+    listeners_.on(this, &GameLogic::recvLoginGame);
 
     auto& registry = Registry::shared();
     if (auto* center = registry.get<NetNotifyCenter>("NetNotifyCenter")) center->addObserver(config_.name, net_);
@@ -71,7 +63,7 @@ void GameLogic::requestLoginGame() {
     msg.set_id(login ? login->id() : G_User.id);
     // The token stays out of the log; the message dump blanks it too.
     eng::log::info("GameLogic:requestLoginGame id={}", msg.id());
-    net_->sendMsg(CMD_LOGIN_GAME, msg);
+    net_->send(msg);
 }
 
 void GameLogic::connectCallback() {

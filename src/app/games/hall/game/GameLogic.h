@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/common/CommandListeners.h"
+
 class LoginGameResultServerMsg;
 
 namespace felt {
@@ -69,6 +71,7 @@ private:
 
     GameLogicConfig config_;
     std::shared_ptr<NetManager> net_;
+    CommandListeners listeners_;  // after net_: taken off before it goes
 };
 
 }  // namespace felt

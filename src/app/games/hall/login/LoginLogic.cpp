@@ -26,15 +26,6 @@ namespace felt {
 
 namespace {
 
-constexpr uint16_t CMD_QUICK_LOGIN = 100;
-constexpr uint16_t CMD_LOGIN_RESULT = 101;
-constexpr uint16_t CMD_QUERY_SERVER = 102;
-constexpr uint16_t CMD_SERVER_LIST = 103;
-constexpr uint16_t CMD_CHOICE_SERVER = 104;
-constexpr uint16_t CMD_CONNECT_INFO = 105;
-constexpr uint16_t CMD_VARLO_LOGIN = 110;
-constexpr uint16_t CMD_VARLO_RESULT = 111;
-
 NetNotifyCenter* netCenter() { return Registry::shared().get<NetNotifyCenter>("NetNotifyCenter"); }
 
 
@@ -80,15 +71,11 @@ void LoginLogic::install() {
     net_ = NetManager::create(std::move(nc));
     net_->setErrorCallBack(bound(&LoginLogic::connectionLost));
 
-    auto on = [w]<class T>(void (LoginLogic::*fn)(const T&)) {
-        return std::function<void(const T&)>([w, fn](const T& m) {
-            if (auto self = w.lock()) ((*self).*fn)(m);
-        });
-    };
-    net_->addMessageListener<QuickLoginResultServerMsg>(CMD_LOGIN_RESULT, on(&LoginLogic::recvLoginResult));
-    net_->addMessageListener<UpdateServerInfoServerMsg>(CMD_SERVER_LIST, on(&LoginLogic::recvServerList));
-    net_->addMessageListener<SendConnectInfoServerMsg>(CMD_CONNECT_INFO, on(&LoginLogic::recvConnectInfo));
-    net_->addMessageListener<VarloSDKLoginResultServerMsg>(CMD_VARLO_RESULT, on(&LoginLogic::recvVarloLoginResult));
+    listeners_.attach(net_);
+    listeners_.on(this, &LoginLogic::recvLoginResult);
+    listeners_.on(this, &LoginLogic::recvServerList);
+    listeners_.on(this, &LoginLogic::recvConnectInfo);
+    listeners_.on(this, &LoginLogic::recvVarloLoginResult);
     if (auto* center = netCenter()) center->addObserver(config_.name, net_);
     else eng::log::warn("LoginLogic: no NetNotifyCenter; {} is not registered", config_.name);
 
@@ -125,7 +112,7 @@ void LoginLogic::requestLogin() {
     if (!canSend()) return;
     QuickLoginClientMsg msg;
     msg.set_device(user_device);
-    net_->sendMsg(CMD_QUICK_LOGIN, msg);
+    net_->send(msg);
 }
 
 void LoginLogic::request3RDLogin(const LoginRecord& record) {
@@ -140,7 +127,7 @@ void LoginLogic::request3RDLogin(const LoginRecord& record) {
     msg.set_os(record.OS);
     msg.set_hardware(record.Hardware);
     msg.set_acctype(record.loginType);
-    net_->sendMsg(CMD_VARLO_LOGIN, msg);
+    net_->send(msg);
 }
 
 void LoginLogic::loginYVcc() {
@@ -161,7 +148,7 @@ void LoginLogic::recvLoginResult(const QuickLoginResultServerMsg& msg) {
     G_User.sex = msg.sex();
     QueryServerInfoClientMsg query;
     query.set_nparam(1);
-    net_->sendMsg(CMD_QUERY_SERVER, query);
+    net_->send(query);
     id_ = msg.id();
     loginYVcc();
 }
@@ -174,7 +161,7 @@ void LoginLogic::recvServerList(const UpdateServerInfoServerMsg& msg) {
     }
     ChoiceServerClientMsg choice;
     choice.set_servername(msg.servers(0).servername());
-    net_->sendMsg(CMD_CHOICE_SERVER, choice);
+    net_->send(choice);
 }
 
 void LoginLogic::recvConnectInfo(const SendConnectInfoServerMsg& msg) {

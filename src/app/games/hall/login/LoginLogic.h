@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/EventDispatcher.h"
+#include "app/common/CommandListeners.h"
 
 class QuickLoginResultServerMsg;
 class UpdateServerInfoServerMsg;
@@ -100,6 +100,7 @@ private:
 
     LoginLogicConfig config_;
     std::shared_ptr<NetManager> net_;
+    CommandListeners listeners_;  // after net_: taken off before it goes
     int64_t id_ = 0;
     std::string strSession_;
     Stage stage_ = Stage::Idle;
