@@ -8,6 +8,7 @@
 #include "app/Boot.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
+#include "engine/LogSinks.h"
 #include "engine/Paths.h"
 #include "engine/Texture.h"
 
@@ -104,6 +105,8 @@ int main(int argc, char** argv) {
     Options opt;
     if (int rc = parseArgs(argc, argv, opt)) return rc < 0 ? 0 : rc;
 
+    // A player can attach the log file to a bug report.
+    eng::log::installDefaultLogger(eng::Paths(opt.configDir, opt.dataDir).dataDir());
     felt::configureDisplay(opt.app.width, opt.app.height);
     auto& textures = eng::TextureCache::getInstance();
     textures.addSearchPath(opt.resDir);

@@ -112,7 +112,15 @@ void NetManager::receive(const char* data, size_t n) {
     // A listener may drop the last owner of this connection; it lives until the chunk is done.
     auto keep = weak_from_this().lock();
     if (!keep) return;
+    ++receiving_;
     qm_->cut(data, n, [this](const Packet& p) { dispatch(p.id, p.body); });
+    --receiving_;
+    // A handler that ended the connection still lets the rest of its chunk be cut and handled
+    // (a reply may arrive in one chunk with the frame that ends the conversation).
+    if (receiving_ == 0 && disconnectPending_) {
+        disconnectPending_ = false;
+        disconnect();
+    }
 }
 
 void NetManager::sendMsg(uint16_t id, const google::protobuf::Message& msg) {
@@ -128,6 +136,10 @@ void NetManager::send(const google::protobuf::Message& msg) {
 }
 
 void NetManager::disconnect() {
+    if (receiving_ > 0) {
+        disconnectPending_ = true;
+        return;
+    }
     qm_->disconnect();
     qm_->close();
 }

@@ -27,8 +27,8 @@ struct NetPacket {
     // The command id in decimal ("202"), the packet's event name.
     std::string name() const { return std::to_string(id); }
 
-    // Parses the body as T; a body that does not parse throws eng::Error, which the dispatcher
-    // reports, and the next packet is handled. The decoded message is logged at debug level.
+    // Parses the body as T; a body that does not parse throws eng::DataError, which the
+    // dispatcher reports, and the next packet is handled. The decoded message is logged at debug level.
     template <class T>
     T decode(std::source_location loc = std::source_location::current()) const;
 };
@@ -78,7 +78,8 @@ public:
     void setRepeatConnectedListener(std::function<void()> fn) { config_.repeatConnectedlistener = std::move(fn); }
     void setErrorCallBack(std::function<void()> fn) { errorCallBack_ = std::move(fn); }
 
-    // Ends the connection for good: no retry follows.
+    // Ends the connection for good: no retry follows. Called by a packet handler, it takes effect
+    // once the chunk in hand has been cut and handled.
     void disconnect();
     bool isNetConnecting() const { return qm_->socket().isConnected(); }
     bool isConnecting() const { return isNetConnecting(); }
@@ -105,13 +106,15 @@ private:
     std::vector<std::pair<uint16_t, PacketListener>> pending_;  // changes made while dispatching
     std::string place_;
     int dispatching_ = 0;
+    int receiving_ = 0;
+    bool disconnectPending_ = false;
 };
 
 template <class T>
 T NetPacket::decode(std::source_location loc) const {
     T msg;
     if (!msg.ParseFromArray(body.data(), static_cast<int>(body.size())))
-        throw eng::Error("cannot parse " + std::string(T::descriptor()->name()) + " from a body of command " +
+        throw eng::DataError("cannot parse " + std::string(T::descriptor()->name()) + " from a body of command " +
                              std::to_string(id) + " (" + std::to_string(body.size()) + " bytes)",
                          loc);
     logMessage(connection ? "NetManager:recv " + *connection + " " + name() : "NetManager:recv " + name(), msg);
