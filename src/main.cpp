@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
     felt::configureDisplay(opt.app.width, opt.app.height);
     auto& textures = eng::TextureCache::getInstance();
     textures.addSearchPath(opt.resDir);
+    textures.addPrebuiltRasterDir(FELT_PREBUILT_RASTER_DIR);
     textures.setRasterCacheDir((eng::Paths::resolve({}, "XDG_CACHE_HOME", ".cache") / "raster").string());
     eng::Application app;
     if (!app.init(opt.app)) return 1;
