@@ -1,6 +1,6 @@
 #pragma once
 // A view scene with the back-key stack as the running scene, the game's own layouts and art, a
-// headless renderer for screenshots, and taps on nodes by name.
+// headless renderer for screenshots.
 #include <SDL.h>
 
 #include <memory>
@@ -38,20 +38,6 @@ protected:
         ViewTest::TearDown();
         eng::TextureCache::getInstance().clearSearchPaths();
         renderer.reset();
-    }
-
-    // A press and release at a design point.
-    void tapAt(eng::Vec2 p) {
-        auto& events = eng::Director::getInstance().getEventDispatcher();
-        events.dispatchTouch(eng::TouchPhase::Began, 1, p);
-        events.dispatchTouch(eng::TouchPhase::Ended, 1, p);
-    }
-    // A tap on the centre of the named node under root.
-    void tap(eng::Node* root, const std::string& name) {
-        eng::Node* n = getNode(root, name);
-        ASSERT_NE(n, nullptr) << name;
-        eng::Size s = n->getContentSize();
-        tapAt(n->convertToWorldSpace({s.width / 2, s.height / 2}));
     }
 
     // Something under the notices for screenshots: a felt table with a seat's name on it.
