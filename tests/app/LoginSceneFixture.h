@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "GameArt.h"
 #include "LoginFixture.h"
 #include "ShotPath.h"
 #include "app/MyApp.h"
@@ -53,16 +54,8 @@ protected:
         auto& loader = eng::LayoutLoader::getInstance();
         loader.clearSearchPaths();
         loader.addSearchPath(FELT_RES_DIR);
-        auto& cache = eng::TextureCache::getInstance();
-        cache.clearSearchPaths();
-        cache.addSearchPath(FELT_RES_DIR);
-        renderer = eng::Renderer::createHeadless(1136, 640);
+        renderer = gameArtRenderer();
         ASSERT_TRUE(renderer);
-        auto& d = eng::Director::getInstance();
-        d.setDesignResolution({1136, 640}, eng::ResolutionPolicy::SHOW_ALL);
-        d.setFrameSize(1136, 640);
-        renderer->setViewport(d.getViewport());
-        cache.setRenderer(renderer->sdl(), renderer->pixelScale());
 
         settings = std::make_shared<eng::Settings>();
         setUserSettings(settings);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "GameArt.h"
 #include "ViewFixture.h"
 #include "app/common/GlobalFunctions.h"
 #include "engine/Label.h"
@@ -20,16 +21,8 @@ protected:
     void SetUp() override {
         ViewTest::SetUp();
         eng::LayoutLoader::getInstance().addSearchPath(FELT_RES_DIR);
-        auto& cache = eng::TextureCache::getInstance();
-        cache.clearSearchPaths();
-        cache.addSearchPath(FELT_RES_DIR);
-        renderer = eng::Renderer::createHeadless(1136, 640);
+        renderer = gameArtRenderer();
         ASSERT_TRUE(renderer);
-        auto& d = eng::Director::getInstance();
-        d.setDesignResolution({1136, 640}, eng::ResolutionPolicy::SHOW_ALL);
-        d.setFrameSize(1136, 640);
-        renderer->setViewport(d.getViewport());
-        cache.setRenderer(renderer->sdl(), renderer->pixelScale());
         views.add<ViewBase>(ROOT_A, "Under", TEST_LAYOUT);
         under = enter("Under");
     }
