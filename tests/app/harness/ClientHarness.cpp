@@ -12,6 +12,7 @@
 #include "app/games/hall/login/LoginLogic.h"
 #include "app/harness/Input.h"
 #include "engine/Audio.h"
+#include "packages/mvc/PopupRegistry.h"
 #include "packages/mvc/ViewRegistry.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -96,7 +97,8 @@ ClientHarness::~ClientHarness() {
     peer_->detach();
     eng::Director::reset();
     Registry::shared().clear();
-    ViewRegistry::shared().clear();  // the next boot registers its views again
+    ViewRegistry::shared().clear();  // the next boot registers its views and popups again
+    PopupRegistry::shared().clear();
     eng::TextureCache::getInstance().setRenderer(nullptr, 1);
     renderer_.reset();
     platform::setYVTool(nullptr);
