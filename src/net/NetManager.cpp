@@ -6,12 +6,14 @@
 #include <charconv>
 
 #include "engine/Log.h"
+#include "net/Frame.h"
 #include "proto/Commands.h"
 
 namespace felt {
 
 std::shared_ptr<NetManager> NetManager::create(NetConfig config) {
     auto m = createOffline(std::move(config));
+    m->offline_ = false;
     m->qm_->connect(m->config_.host, m->config_.port, true);
     return m;
 }
@@ -19,6 +21,7 @@ std::shared_ptr<NetManager> NetManager::create(NetConfig config) {
 std::shared_ptr<NetManager> NetManager::createOffline(NetConfig config) {
     auto m = std::shared_ptr<NetManager>(new NetManager(std::move(config)));
     m->install();
+    m->offline_ = true;
     return m;
 }
 
@@ -128,7 +131,9 @@ void NetManager::sendMsg(uint16_t id, const google::protobuf::Message& msg) {
         throw eng::Error("NetManager:sendMsg " + std::to_string(id) + " " + msg.GetDescriptor()->name() +
                          " lacks required fields: " + msg.InitializationErrorString());
     logMessage("NetManager:sendMsg " + config_.name + " " + std::to_string(id), msg);
-    qm_->send(encodeFrame(id, msg));
+    std::string frame = encodeFrame(id, msg);
+    if (offline_) sent_.push_back({id, std::string(msg.GetDescriptor()->name()), frame.substr(FRAME_HEADER_SIZE)});
+    qm_->send(frame);
 }
 
 void NetManager::send(const google::protobuf::Message& msg) {

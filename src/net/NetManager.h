@@ -33,6 +33,17 @@ struct NetPacket {
     T decode(std::source_location loc = std::source_location::current()) const;
 };
 
+// A message the client sent on an offline connection, as its frame carried it.
+struct SentFrame {
+    uint16_t id = 0;
+    std::string type;  // the message type it was built as
+    std::string body;
+
+    // The body as T; a frame of another type, or a body that does not parse, throws eng::Error.
+    template <class T>
+    T decode(std::source_location loc = std::source_location::current()) const;
+};
+
 struct NetConfig {
     std::string name = "QmControllerSocket";
     std::string host;
@@ -48,7 +59,8 @@ public:
 
     // Creates the connection and starts connecting at once, retrying for good.
     static std::shared_ptr<NetManager> create(NetConfig config);
-    // The same without connecting (benchmarks and fuzzing feed bytes through receive()).
+    // The same without connecting: bytes come in through receive(), and what the client sends is
+    // kept in sentFrames() (benchmarks, fuzzing and the tests of the features).
     static std::shared_ptr<NetManager> createOffline(NetConfig config);
     ~NetManager();
     NetManager(const NetManager&) = delete;
@@ -72,6 +84,10 @@ public:
     void sendMsg(uint16_t id, const google::protobuf::Message& msg);
     // The same, with the id of the one command that carries the message's type.
     void send(const google::protobuf::Message& msg);
+
+    // Offline only: every frame sent so far, oldest first.
+    const std::vector<SentFrame>& sentFrames() const { return sent_; }
+    void clearSentFrames() { sent_.clear(); }
 
     void setConnectedListener(std::function<void()> fn) { config_.connectedlistener = std::move(fn); }
     void setRepeatConnectListener(std::function<void()> fn) { config_.repeatConnectlistener = std::move(fn); }
@@ -108,7 +124,20 @@ private:
     int dispatching_ = 0;
     int receiving_ = 0;
     bool disconnectPending_ = false;
+    bool offline_ = false;
+    std::vector<SentFrame> sent_;
 };
+
+template <class T>
+T SentFrame::decode(std::source_location loc) const {
+    if (type != T::descriptor()->name())
+        throw eng::Error("frame " + std::to_string(id) + " carries " + type + ", not " + std::string(T::descriptor()->name()),
+                         loc);
+    T msg;
+    if (!msg.ParseFromString(body))
+        throw eng::Error("cannot parse " + type + " from the body of sent frame " + std::to_string(id), loc);
+    return msg;
+}
 
 template <class T>
 T NetPacket::decode(std::source_location loc) const {
