@@ -10,7 +10,9 @@
 #include "app/common/ClientFiles.h"
 #include "app/games/hall/login/G_User.h"
 #include "app/games/hall/login/LoginLogic.h"
+#include "app/harness/Input.h"
 #include "engine/Audio.h"
+#include "packages/mvc/PopupRegistry.h"
 #include "packages/mvc/ViewRegistry.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -95,7 +97,8 @@ ClientHarness::~ClientHarness() {
     peer_->detach();
     eng::Director::reset();
     Registry::shared().clear();
-    ViewRegistry::shared().clear();  // the next boot registers its views again
+    ViewRegistry::shared().clear();  // the next boot registers its views and popups again
+    PopupRegistry::shared().clear();
     eng::TextureCache::getInstance().setRenderer(nullptr, 1);
     renderer_.reset();
     platform::setYVTool(nullptr);
@@ -129,17 +132,15 @@ eng::Node* ClientHarness::waitFor(std::string_view name, double maxSeconds) {
 }
 
 void ClientHarness::tapAt(eng::Vec2 p) {
-    auto& events = eng::Director::getInstance().getEventDispatcher();
-    events.dispatchTouch(eng::TouchPhase::Began, 0, p);
-    events.dispatchTouch(eng::TouchPhase::Ended, 0, p);
+    Input::tapAt(p);
     advance(FRAME);
 }
 
 bool ClientHarness::tap(std::string_view name) {
     auto* n = find(name);
     if (!n) return false;
-    const auto size = n->getContentSize();
-    tapAt(n->convertToWorldSpace({size.width / 2, size.height / 2}));
+    Input::tapCentre(*n);
+    advance(FRAME);
     return true;
 }
 
@@ -161,9 +162,7 @@ bool ClientHarness::type(std::string_view fieldName, std::string_view text) {
 }
 
 void ClientHarness::pressBack() {
-    auto& events = eng::Director::getInstance().getEventDispatcher();
-    events.dispatchKey(eng::Key::Back, true);
-    events.dispatchKey(eng::Key::Back, false);
+    Input::pressBack();
     advance(FRAME);
 }
 
