@@ -48,7 +48,6 @@ void createDZBagLogic(Registry& registry);
 
 class DZBagLogic {
 public:
-
     // Creates the model and registers it as "DZBagModel", then listens on the connection "game"
     // for 320, 321 and 323. Without a "game" connection nothing is heard (logged) and requests are lost.
     explicit DZBagLogic(NetNotifyCenter& center);

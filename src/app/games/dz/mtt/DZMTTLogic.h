@@ -100,7 +100,6 @@ void createDZMTTLogic(Registry& registry);
 
 class DZMTTLogic {
 public:
-
     // Notice 269 index that raises the start banner.
     static constexpr int64_t NOTICE_MATCH_START = 1;
 

@@ -34,7 +34,6 @@ void createDZRankLogic(Registry& registry);
 
 class DZRankLogic {
 public:
-
     // Creates the model on the server clock of `clock` and registers it in `registry` as
     // "DZRankModel", then listens on the connection "game" for 331, 332 and 333. Without a clock
     // the boards age on the device's clock (logged); without a "game" connection nothing is

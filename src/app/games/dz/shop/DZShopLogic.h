@@ -38,7 +38,6 @@ void createDZShopLogic(Registry& registry);
 
 class DZShopLogic {
 public:
-
     // Listens on the connection "game" for 311, 313 and 341, then creates the model and registers
     // it as "DZShopModel". Without a "game" connection nothing is heard (logged) and requests are
     // lost.

@@ -39,7 +39,6 @@ void createDZSNGLogic(Registry& registry);
 
 class DZSNGLogic {
 public:
-
     // Listens on the connection "game" for 248, 249, 276 and 277, then creates the model and
     // registers it in registry as "DZSNGModel". Without a "game" connection nothing is heard
     // (logged) and requests are lost.
