@@ -16,6 +16,7 @@
 #include "app/MyApp.h"
 #include "app/common/Registry.h"
 #include "app/games/dz/table/DZGameLogic.h"
+#include "app/games/dz/table/TableEvents.h"
 #include "app/games/dz/table/model/TableModel.h"
 #include "app/games/hall/game/GameLogic.h"
 #include "engine/Clock.h"
@@ -40,10 +41,10 @@ namespace {
 using namespace felt;
 
 inline const char* const TABLE_EVENTS[] = {
-    TABLE_SITDOWN,     TABLE_UPDATE_TABLE_DATA, TABLE_UPDATE_SEAT,  TABLE_SET_DEALER,     TABLE_UPDATE_PLAYER_DATA,
-    TABLE_PLAYER_TURN, TABLE_OPEN_PUBLIC_CARD,  TABLE_DEAL_CARD,    TABLE_SHOW_CARD_TYPE, TABLE_SETTLE_POND,
-    TABLE_ROUND_OVER,  TABLE_ENTER_STAND_BY,    TABLE_ENTER_PLAY,   TABLE_PLAY_REP,       TABLE_QUIT_TABLE,
-    TABLE_USE_PROP,    TABLE_USER_TALK,
+    EVENT_TABLE_SITDOWN.name,     EVENT_TABLE_UPDATE_TABLE_DATA.name, EVENT_TABLE_UPDATE_SEAT.name,  EVENT_TABLE_SET_DEALER.name,     EVENT_TABLE_UPDATE_PLAYER_DATA.name,
+    EVENT_TABLE_PLAYER_TURN.name, EVENT_TABLE_OPEN_PUBLIC_CARD.name,  EVENT_TABLE_DEAL_CARD.name,    EVENT_TABLE_SHOW_CARD_TYPE.name, EVENT_TABLE_SETTLE_POND.name,
+    EVENT_TABLE_ROUND_OVER.name,  EVENT_TABLE_ENTER_STAND_BY.name,    EVENT_TABLE_ENTER_PLAY.name,   EVENT_TABLE_PLAY_REP.name,       EVENT_TABLE_QUIT_TABLE.name,
+    EVENT_TABLE_USE_PROP.name,    EVENT_TABLE_USER_TALK.name,
 };
 
 // A table scene that reads the whole model on every table event, as a real scene redraws its
