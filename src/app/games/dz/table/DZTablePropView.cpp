@@ -46,7 +46,7 @@ void DZTablePropView::setUid(int64_t id) {
         auto item = DZTablePropItem::create();
         item->setData({prop.nID, prop.nPrice});
         const int64_t propId = prop.nID;
-        item->getItem()->addClickEventListener([this, propId](eng::ui::Widget*) { onUse(propId); });
+        onClick(*item->getItem(), [this, propId] { onUse(propId); });
         listView->pushBackItem(item->getItem());
         items_.push_back(std::move(item));
     }

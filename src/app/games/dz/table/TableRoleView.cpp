@@ -176,7 +176,7 @@ void TableRoleView::init() {
     headFrame->addChild(cdProgress_, cdSpr->getLocalZOrder());
 
     std::weak_ptr<TableRoleView> weak = weak_from_this();
-    playerBtn->addClickEventListener([weak](eng::ui::Widget*) {
+    onClick(*playerBtn, [weak] {
         if (auto self = weak.lock()) self->showPlayerInfoPanel();
     });
 }

@@ -23,6 +23,7 @@
 #include "engine/layout/Timeline.h"
 #include "engine/ui/Button.h"
 #include "platform/ActivityBridge.h"
+#include "packages/mvc/Require.h"
 
 namespace felt {
 
@@ -210,7 +211,7 @@ void LoginScene::addChangeSvrButton() {
     button->setTitleFontSize(20);
     setDefaultFont(button.get());
     button->setPosition({640, 50});
-    button->addClickEventListener([](eng::ui::Widget*) {
+    felt::onClick(*button, [] {
         if (auto* scene = running()) scene->addChild(SelectSvrView::create());
     });
     addChild(button);
