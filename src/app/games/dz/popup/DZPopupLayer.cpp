@@ -39,8 +39,10 @@ void DZPopupLayer::init(DZPopupParams params) {
     rowTwo.setVisible(two);
     // Both rows have a Button_queding: each is looked up in its own row.
     std::vector<eng::ui::Button*> buttons;
-    if (two) buttons = {&require<eng::ui::Button>(rowTwo, "Button_quxiao"), &require<eng::ui::Button>(rowTwo, "Button_queding")};
-    else buttons = {&require<eng::ui::Button>(rowOne, "Button_queding")};
+    if (two)
+        buttons = {&require<eng::ui::Button>(rowTwo, "Button_quxiao"), &require<eng::ui::Button>(rowTwo, "Button_queding")};
+    else
+        buttons = {&require<eng::ui::Button>(rowOne, "Button_queding")};
 
     for (size_t i = 0; i < buttons.size(); ++i) {
         DZPopupButton& entry = params.btnData[i];
