@@ -9,13 +9,14 @@
 
 #include "engine/EventDispatcher.h"
 #include "engine/Node.h"
+#include "packages/mvc/Require.h"
 
 namespace felt {
 
 inline constexpr const char* EVENT_TABLE_BACK_BUTTON_RECYCLING = "TablebackButtonView_recycling";  // no payload
 inline constexpr const char* EVENT_TABLE_QUIT = "table_quit";                                      // no payload
 
-class TableBackButtonPanel : public eng::Node {
+class TableBackButtonPanel : public eng::Node, public LayoutParts {
 public:
     static constexpr const char* NAME = "TableBackButtonPanel";
     static constexpr const char* LAYOUT = "dz/dz_table_backbutton";
