@@ -43,7 +43,7 @@ int64_t Table::stand(int s) {
             actor_ = -1;
             advance(s);
         } else if (liveCount() <= 1) {
-            finish();
+            winByFolds();
         } else if (actor_ >= 0 && !needsAction(actor_)) {
             // The player to act was only waiting for the one who left.
             const int a = actor_;
@@ -232,9 +232,19 @@ ActResult Table::act(int s, Op op, int64_t amount) {
     return ActResult::Ok;
 }
 
+void Table::winByFolds() {
+    // The round's bets are gathered first, so the pot that is paid out is the pot on the table.
+    if (std::any_of(seats_.begin(), seats_.end(), [](const Seat& p) { return p.roundBet > 0; })) {
+        std::vector<int64_t> amounts;
+        for (const auto& pot : buildPots(false)) amounts.push_back(pot.amount);
+        events_.push_back(ev::RoundOver{amounts});
+    }
+    finish();
+}
+
 void Table::advance(int from) {
     if (liveCount() <= 1) {
-        finish();
+        winByFolds();
         return;
     }
     const int n = nextToAct(from);

@@ -83,6 +83,7 @@ private:
     void advance(int from);
     void endRound();
     void dealStreet();
+    void winByFolds();
     void finish();
     std::vector<PotShare> buildPots(bool gatheredOnly) const;
 
