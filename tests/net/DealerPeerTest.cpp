@@ -267,6 +267,8 @@ TEST_F(DealerPeer, AHandIsPlayedToItsSettlementInTheOrderTheTableExpects) {
         EXPECT_GT(i.winners_size(), 0);
     }
     EXPECT_EQ(paid, bets);
+    // With this seed the hand goes to a showdown.
+    ASSERT_GE(c->count(229, from), 2u);
     for (const auto& shown : c->all<PublishCardServerMsg>(229, from)) {
         EXPECT_EQ(shown.handcard_size(), 2);
         EXPECT_EQ(shown.choicecard_size(), 5);

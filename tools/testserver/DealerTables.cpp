@@ -261,8 +261,9 @@ void DealerTables::login(int conn, const std::string& body) {
 void DealerTables::onClose(int conn) {
     const int64_t pid = playerOf(conn);
     connPlayer_.erase(conn);
-    if (pid == 0 || playerConn_[pid] != conn) return;
-    playerConn_.erase(pid);
+    auto bound = playerConn_.find(pid);
+    if (pid == 0 || bound == playerConn_.end() || bound->second != conn) return;
+    playerConn_.erase(bound);
     if (DealerTable* t = tableOf(pid)) t->disconnected(pid);
 }
 
