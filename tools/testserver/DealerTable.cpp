@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Bot.h"
 #include "Cards.h"
@@ -367,6 +368,10 @@ double DealerTable::deliver(const Event& e) {
         SettlementServerMsg m;
         int64_t total = 0;
         for (const auto& pot : st->pots) {
+            // The table adds a pot's whole amount to every winner; a shared pot is put right
+            // with a seat update before the next hand.
+            if (pot.winners.size() > 1)
+                for (int w : pot.winners) resync_[static_cast<size_t>(w)] = true;
             auto* info = m.add_info();
             for (int s : pot.seats) info->add_seats(s);
             for (int w : pot.winners) info->add_winners(w);
@@ -401,6 +406,9 @@ double DealerTable::deliver(const Event& e) {
 }
 
 void DealerTable::afterHand() {
+    for (int s = 0; s < dealer::SEATS; ++s)
+        if (std::exchange(resync_[static_cast<size_t>(s)], false) && owners_[static_cast<size_t>(s)].pid != 0)
+            announceSeat(s);
     for (int s = 0; s < dealer::SEATS; ++s) {
         Owner& o = owners_[static_cast<size_t>(s)];
         if (o.pid == 0) continue;

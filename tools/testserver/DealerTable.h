@@ -88,6 +88,7 @@ private:
     dealer::Rng rng_;
     std::array<Owner, dealer::SEATS> owners_{};
     std::array<bool, dealer::SEATS> shownEmpty_{};
+    std::array<bool, dealer::SEATS> resync_{};
     std::vector<int64_t> viewers_;
     std::vector<std::pair<int64_t, bool>> entries_;
     std::deque<dealer::Event> outbox_;
