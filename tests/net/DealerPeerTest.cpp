@@ -28,7 +28,7 @@ class TableClient {
 public:
     TableClient(NetTest& test, std::shared_ptr<NetManager> net, std::function<double()> clock) : net_(std::move(net)) {
         for (uint16_t id : {202, 204, 206, 208, 211, 212, 213, 216, 220, 221, 222, 223, 224, 225, 227, 228, 229, 230,
-                            231, 233, 235, 237, 301})
+                            231, 233, 235, 237, 239, 301})
             net_->addEventListener(id, [this, id, clock](const NetPacket& p) {
                 frames.push_back({id, std::string(p.body), clock()});
             });
@@ -387,6 +387,44 @@ TEST_F(DealerPeer, StandingUpQuickStartAndChangingTablesKeepTheChipsWhole) {
     EXPECT_EQ(server->dealer()->table(next.tableinfo().id())->spec().roomId, table(quick).spec().roomId);
     EXPECT_EQ(next.isrefresh(), 0);
     EXPECT_EQ(server->dealer()->record(ME).chips, afterStand);
+}
+
+TEST_F(DealerPeer, PropsArePaidFromTheChipsAndTalkGoesToTheTable) {
+    auto c = client();
+    c->enter(BOT_TABLE);
+    ASSERT_TRUE(runUntil([&] { return c->count(221) > 0; }));
+    const auto t = c->last<EnterGameResultServerMsg>(221);
+    ASSERT_EQ(t.items_size(), 5);
+    EXPECT_EQ(t.items(2).nid(), 3);
+    EXPECT_EQ(t.items(2).nprice(), 10);  // one big blind
+    ASSERT_GT(t.players_size(), 0);
+    const int64_t bot = t.players(0).id();
+
+    size_t from = c->frames.size();
+    BuyActionItemClientMsg prop;
+    prop.set_nid(3);
+    prop.set_nuserid(bot);
+    c->send(238, prop);
+    prop.set_nuserid(4242);  // nobody at this table
+    c->send(238, prop);
+    prop.set_nid(9);  // no such prop
+    prop.set_nuserid(bot);
+    c->send(238, prop);
+    WantTalkClientMsg talk;
+    talk.set_strtalk("你好");
+    c->send(300, talk);
+    ASSERT_TRUE(runUntil([&] { return c->count(301, from) > 0; }));
+    run(0.3);
+    const auto thrown = c->all<BuyActionItemResultServerMsg>(239, from);
+    ASSERT_EQ(thrown.size(), 1u);
+    EXPECT_EQ(thrown[0].nbuyerid(), ME);
+    EXPECT_EQ(thrown[0].nuserid(), bot);
+    EXPECT_EQ(thrown[0].nitemid(), 3);
+    EXPECT_EQ(c->all<UpdataUserMoneyServerMsg>(216, from).at(0).money(), 200000 - 10);
+    const auto said = c->all<PlayerTalkServerMsg>(301, from).at(0);
+    EXPECT_EQ(said.naccountid(), ME);
+    EXPECT_EQ(said.strtalk(), "你好");
+    EXPECT_EQ(said.nfaceid(), 0);
 }
 
 }  // namespace

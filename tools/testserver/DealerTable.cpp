@@ -19,6 +19,15 @@ namespace ev = dealer::ev;
 
 uint64_t tableSeed(uint64_t seed, int64_t id) { return seed * 0x9e3779b97f4a7c15ULL + static_cast<uint64_t>(id); }
 
+struct Prop {
+    int64_t id;
+    const char* name;
+    int64_t halfBlinds;  // price in half big blinds
+};
+constexpr Prop PROPS[] = {{1, "飞吻", 1}, {2, "干杯", 1}, {3, "鲜花", 2}, {4, "炸弹", 3}, {5, "小鸡", 2}};
+
+int64_t propPrice(const Prop& p, int64_t bigBlind) { return std::max<int64_t>(1, p.halfBlinds * bigBlind / 2); }
+
 }  // namespace
 
 DealerTable::DealerTable(DealerTables& hub, TableSpec spec, const DealerOptions& options)
@@ -147,6 +156,15 @@ void DealerTable::buildTable(EnterGameResultServerMsg& m, int64_t pid, bool refr
         m.set_remainopertime(0);
     }
     fillInfo(*m.mutable_tableinfo());
+    for (const auto& prop : PROPS) {
+        auto* item = m.add_items();
+        item->set_nid(prop.id);
+        item->set_nindex(prop.id);
+        item->set_nvip(0);
+        item->set_nprice(propPrice(prop, spec_.blinds.big));
+        item->set_name(prop.name);
+        item->set_resource("");
+    }
     m.set_matchid(0);
     m.set_matchtype(0);
     m.set_isrefresh(refresh ? 1 : 0);
@@ -254,6 +272,25 @@ void DealerTable::talk(int64_t pid, const WantTalkClientMsg& msg) {
     m.set_nfaceid(msg.nfaceid());
     m.set_strtalk(msg.strtalk());
     m.set_voice(msg.voice());
+    broadcast(m);
+}
+
+void DealerTable::useProp(int64_t pid, const BuyActionItemClientMsg& msg) {
+    const Prop* prop = nullptr;
+    for (const auto& p : PROPS)
+        if (p.id == msg.nid()) prop = &p;
+    PlayerRecord& rec = hub_.record(pid);
+    // Nothing flies when the prop is unknown, the target sits nowhere here or the chips are short.
+    if (!prop || seatOf(msg.nuserid()) < 0 || !watching(pid)) return;
+    const int64_t price = propPrice(*prop, spec_.blinds.big);
+    if (rec.chips < price) return;
+    rec.chips -= price;
+    hub_.sendMoney(pid);
+    BuyActionItemResultServerMsg m;
+    m.set_nresult(1);
+    m.set_nbuyerid(pid);
+    m.set_nuserid(msg.nuserid());
+    m.set_nitemid(prop->id);
     broadcast(m);
 }
 

@@ -16,6 +16,7 @@ namespace google::protobuf {
 class Message;
 }
 class BecomePlayerClientMsg;
+class BuyActionItemClientMsg;
 class EnterGameResultServerMsg;
 class PlayerInfoMsg;
 class PlayerOperationClientMsg;
@@ -53,6 +54,8 @@ public:
     void standUp(int64_t pid);
     void operate(int64_t pid, const PlayerOperationClientMsg& msg);
     void talk(int64_t pid, const WantTalkClientMsg& msg);
+    // A prop thrown at a seated player, paid from the thrower's chips.
+    void useProp(int64_t pid, const BuyActionItemClientMsg& msg);
     // The player's connection went: a seated player keeps his seat (time-outs act for him).
     void disconnected(int64_t pid);
     void update(double now);

@@ -173,7 +173,7 @@ bool DealerTables::onFrame(int conn, uint16_t id, const std::string& body) {
         login(conn, body);
         return true;
     }
-    static constexpr uint16_t HANDLED[] = {203, 205, 207, 209, 210, 226, 232, 234, 236, 300};
+    static constexpr uint16_t HANDLED[] = {203, 205, 207, 209, 210, 226, 232, 234, 236, 238, 300};
     if (std::find(std::begin(HANDLED), std::end(HANDLED), id) == std::end(HANDLED)) return false;
     const int64_t pid = playerOf(conn);
     // Before the game login nobody is known: the request goes unanswered, as on the real server.
@@ -221,6 +221,12 @@ bool DealerTables::onFrame(int conn, uint16_t id, const std::string& body) {
             QuitGameServerMsg r;
             r.set_result(1);
             send(pid, r);
+            break;
+        }
+        case 238: {
+            BuyActionItemClientMsg m;
+            parse(m, body);
+            if (at) at->useProp(pid, m);
             break;
         }
         case 300: {
