@@ -326,6 +326,10 @@ TEST_F(DealerPeer, APlayerWhoDoesNotActIsCheckedOrFoldedAfterTheTurnTime) {
     c->act(2);
     ASSERT_TRUE(runUntil([&] { return c->count(227, before) > 0; }));
     EXPECT_EQ(c->all<PlayerOperationResultServerMsg>(227, before).at(0).result(), 0);
+    // The second time-out in a row brings the notice.
+    ASSERT_TRUE(runUntil([&] { return c->count(220) > 0; }, 60));
+    EXPECT_EQ(c->last<SendNoticeServerMsg>(220).noticeid(), 1);
+    EXPECT_EQ(table(BOT_TABLE).seatOf(ME), seat);  // still seated
 }
 
 TEST_F(DealerPeer, ALoginAgainInTheMiddleOfAHandRefreshesTheTable) {
