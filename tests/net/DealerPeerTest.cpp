@@ -287,6 +287,18 @@ TEST_F(DealerPeer, AHandIsPlayedToItsSettlementInTheOrderTheTableExpects) {
     EXPECT_GE(chips, 198000);  // the stack left when the player walked away mid-hand, at least
     EXPECT_LE(chips, 198000 + stack);
     EXPECT_EQ(server->dealer()->record(ME).chips, chips);
+
+    // The record served says the same.
+    const size_t asked = c->frames.size();
+    QueryUserInfoServerMsg q;
+    q.set_id(ME);
+    c->send(210, q);
+    ASSERT_TRUE(runUntil([&] { return c->count(211, asked) > 0 && c->count(212, asked) > 0 && c->count(213, asked) > 0; }));
+    const auto game = c->all<UpdataUserGameInfoServerMsg>(212, asked).at(0);
+    EXPECT_EQ(game.money(), chips);
+    EXPECT_EQ(game.profitlately(), chips - 200000);
+    EXPECT_GE(game.gametimes(), 1);
+    EXPECT_EQ(c->all<UpdataUserBaseInfoServerMsg>(211, asked).at(0).strnickname(), "本地玩家");
 }
 
 TEST_F(DealerPeer, APlayerWhoDoesNotActIsCheckedOrFoldedAfterTheTurnTime) {

@@ -87,7 +87,7 @@ void DealerTable::seatBot(int64_t pid, int64_t stack) {
     if (free.empty()) return;
     const int s = free[rng_.below(free.size())];
     core_.sit(s, pid, stack);
-    owners_[static_cast<size_t>(s)] = Owner{pid, true, false, stack, 0};
+    owners_[static_cast<size_t>(s)] = Owner{pid, true, false, stack, stack, 0};
     announceSeat(s);
 }
 
@@ -192,7 +192,9 @@ void DealerTable::announceSeat(int s) {
 int64_t DealerTable::vacate(int s) {
     const bool inHand = core_.inHand() && core_.seat(s).inHand;
     const int64_t back = core_.stand(s);
-    owners_[static_cast<size_t>(s)] = Owner{};
+    Owner& o = owners_[static_cast<size_t>(s)];
+    if (!o.bot) hub_.record(o.pid).profit += back - o.brought;
+    o = Owner{};
     drain();
     // In a hand the fold goes out first, then the empty seat.
     if (inHand) outbox_.push_back(ev::SeatFreed{s});
@@ -223,7 +225,7 @@ void DealerTable::sitDown(int64_t pid, const BecomePlayerClientMsg& msg) {
     }
     const int seat = static_cast<int>(s);
     core_.sit(seat, pid, take);
-    owners_[static_cast<size_t>(seat)] = Owner{pid, false, msg.replenish() == 1, take, 0};
+    owners_[static_cast<size_t>(seat)] = Owner{pid, false, msg.replenish() == 1, take, take, 0};
     rec.chips -= take;
     addViewer(pid);
     reply.set_result(1);
@@ -460,6 +462,7 @@ void DealerTable::afterHand() {
         if (o.replenish && stack < o.takeIn && rec.chips > 0 && (stack > 0 || rec.chips >= spec_.minTake)) {
             const int64_t add = std::min(o.takeIn - stack, rec.chips);
             core_.addChips(s, add);
+            o.brought += add;
             rec.chips -= add;
             hub_.sendMoney(o.pid);
             announceSeat(s);

@@ -66,6 +66,7 @@ private:
         bool bot = false;
         bool replenish = false;
         int64_t takeIn = 0;
+        int64_t brought = 0;  // take-in and top-ups, for the profit when he goes
         int timeouts = 0;
     };
 
