@@ -30,6 +30,21 @@ bool parse(T& msg, const std::string& body) {
     return msg.ParsePartialFromString(body);
 }
 
+// A body that does not parse reads as the fields it got that far, like an empty request.
+template <class T>
+T decoded(const std::string& body) {
+    T msg;
+    parse(msg, body);
+    return msg;
+}
+
+template <class T>
+T result(int64_t value) {
+    T msg;
+    msg.set_result(value);
+    return msg;
+}
+
 RoomSpec roomOf(int64_t id, const char* name, int64_t beginID, int icon, dealer::Blinds b, int64_t maxTimes) {
     return RoomSpec{id, name, beginID, icon, b, 100 * b.big, maxTimes * b.big, 200 * b.big, {}};
 }
@@ -185,56 +200,28 @@ bool DealerTables::onFrame(int conn, uint16_t id, const std::string& body) {
         case 207: tableList(pid, body); break;
         case 209: changeTable(pid); break;
         case 210: userInfo(pid, body); break;
-        case 226: {
-            PlayerOperationClientMsg m;
-            parse(m, body);
-            if (at) at->operate(pid, m);
-            else {
-                PlayerOperationResultServerMsg r;
-                r.set_result(0);
-                send(pid, r);
-            }
+        case 226:
+            if (at) at->operate(pid, decoded<PlayerOperationClientMsg>(body));
+            else send(pid, result<PlayerOperationResultServerMsg>(0));
             break;
-        }
-        case 232: {
+        case 232:
             if (at) at->standUp(pid);
-            else {
-                BecomeViewerServerMsg r;
-                r.set_result(0);
-                send(pid, r);
-            }
+            else send(pid, result<BecomeViewerServerMsg>(0));
             break;
-        }
-        case 234: {
-            BecomePlayerClientMsg m;
-            parse(m, body);
-            if (at) at->sitDown(pid, m);
-            else {
-                BecomePlayerServerMsg r;
-                r.set_result(0);
-                send(pid, r);
-            }
+        case 234:
+            if (at) at->sitDown(pid, decoded<BecomePlayerClientMsg>(body));
+            else send(pid, result<BecomePlayerServerMsg>(0));
             break;
-        }
-        case 236: {
+        case 236:
             if (at) at->leave(pid);
-            QuitGameServerMsg r;
-            r.set_result(1);
-            send(pid, r);
+            send(pid, result<QuitGameServerMsg>(1));
             break;
-        }
-        case 238: {
-            BuyActionItemClientMsg m;
-            parse(m, body);
-            if (at) at->useProp(pid, m);
+        case 238:
+            if (at) at->useProp(pid, decoded<BuyActionItemClientMsg>(body));
             break;
-        }
-        case 300: {
-            WantTalkClientMsg m;
-            parse(m, body);
-            if (at) at->talk(pid, m);
+        case 300:
+            if (at) at->talk(pid, decoded<WantTalkClientMsg>(body));
             break;
-        }
     }
     return true;
 }
