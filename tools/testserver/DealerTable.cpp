@@ -252,7 +252,7 @@ void DealerTable::operate(int64_t pid, const PlayerOperationClientMsg& msg) {
     reply.set_result(0);
     const int s = seatOf(pid);
     const int64_t op = msg.operation();
-    if (s < 0 || !turnSent_ || turnSeat_ != s || !outbox_.empty() || op < 2 || op > 6) {
+    if (s < 0 || !turnSent_ || turnSeat_ != s || op < 2 || op > 6) {
         hub_.send(pid, reply);
         return;
     }
