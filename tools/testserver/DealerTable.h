@@ -59,6 +59,8 @@ public:
     // The player's connection went: a seated player keeps his seat (time-outs act for him).
     void disconnected(int64_t pid);
     void update(double now);
+    // Tests: the cards of the next hand (see dealer::Table::stackNextDeck).
+    void stackNextDeck(std::vector<int> cards) { core_.stackNextDeck(std::move(cards)); }
 
 private:
     struct Owner {
