@@ -97,9 +97,17 @@ TEST(ScenarioFile, MistakesFailWhenLoaded) {
         R"({"game": {"replies": {"201": [{"cmd": 150}]}}})",
         R"({"game": {"replies": {"201": [{"cmd": 202, "fault": "explode"}]}}})",
         R"({"game": )",
+        R"({"dealer": {"turntime": 3}})",
+        R"({"dealer": {"blinds": [20, 10]}})",
     };
     for (const char* text : broken) EXPECT_ANY_THROW(Scenario::fromJson(text)) << text;
     EXPECT_NO_THROW(Scenario::fromFile(Scenario::defaultPath()));
+    EXPECT_FALSE(Scenario::fromFile(Scenario::defaultPath()).dealer);
+    const auto dealt = Scenario::fromJson(R"({"dealer": {"seed": 3, "turnTime": 4, "blinds": [10, 20]}})").dealer;
+    ASSERT_TRUE(dealt);
+    EXPECT_EQ(dealt->seed, 3u);
+    EXPECT_EQ(dealt->turnTime, 4);
+    EXPECT_EQ(dealt->blinds.big, 20);
 }
 
 TEST_F(NetTest, ASilentPeerRecordsButNeverAnswers) {
