@@ -67,7 +67,7 @@ protected:
     void SetUp() override {
         LogicTest::SetUp();
         logic = std::make_unique<DZRoomLogic>(center);
-        listen({EVENT_ROOM_RECV_ROOM_LIST, EVENT_ROOM_ENTER_TABLE_ERR, EVENT_ROOM_RECV_TABLE_LIST});
+        listen({EVENT_ROOM_RECV_ROOM_LIST.name, EVENT_ROOM_ENTER_TABLE_ERR.name, EVENT_ROOM_RECV_TABLE_LIST.name});
     }
     void TearDown() override {
         logic.reset();
@@ -156,7 +156,7 @@ TEST_F(RoomTest, RoomListKeepsEveryFieldAndSortsEachLevelByFirstTableId) {
     inject(204, roomList({room(91, 99999), room(13, C), full, room(21, 200000), room(92, 400000), room(11, A),
                           room(93, 0)}));
 
-    ASSERT_EQ(heardNames(), (std::vector<std::string>{EVENT_ROOM_RECV_ROOM_LIST}));
+    ASSERT_EQ(heardNames(), (std::vector<std::string>{EVENT_ROOM_RECV_ROOM_LIST.name}));
     EXPECT_FALSE(heard[0].data.has_value());
     ASSERT_EQ(roomIds(model().roomList), (std::vector<int64_t>{11, 12, 13, 21}));
     EXPECT_EQ(roomIds(model().getRoomListByType(1)), (std::vector<int64_t>{11, 12, 13}));
@@ -247,10 +247,10 @@ TEST_F(RoomTest, TablePagesReplaceKnownTablesInPlaceAndAppendNewOnes) {
     EXPECT_EQ(t.flag, 0);
 
     // Each page is announced with its own numbers.
-    ASSERT_EQ(heardNames(), (std::vector<std::string>{EVENT_ROOM_RECV_ROOM_LIST, EVENT_ROOM_RECV_TABLE_LIST,
-                                                      EVENT_ROOM_RECV_TABLE_LIST}));
-    EXPECT_EQ(std::any_cast<const RoomRecvTableListEvent&>(heard[1].data)._usedata, (RoomTableListPage{0, 3}));
-    EXPECT_EQ(std::any_cast<const RoomRecvTableListEvent&>(heard[2].data)._usedata, (RoomTableListPage{1, 3}));
+    ASSERT_EQ(heardNames(), (std::vector<std::string>{EVENT_ROOM_RECV_ROOM_LIST.name, EVENT_ROOM_RECV_TABLE_LIST.name,
+                                                      EVENT_ROOM_RECV_TABLE_LIST.name}));
+    EXPECT_EQ(std::any_cast<const RoomTableListPage&>(heard[1].data), (RoomTableListPage{0, 3}));
+    EXPECT_EQ(std::any_cast<const RoomTableListPage&>(heard[2].data), (RoomTableListPage{1, 3}));
 
     // Field by field: the record the first page brought, as a new room list would not keep it.
     inject(204, roomList({room(21, 200000)}));
@@ -283,8 +283,8 @@ TEST_F(RoomTest, AnEmptyPageChangesNothingButIsAnnounced) {
     inject(208, tablePage(2, 2, {}));
     EXPECT_EQ(model().roomList, before);
     ASSERT_EQ(heard.size(), 3u);
-    EXPECT_EQ(heard[2].name, EVENT_ROOM_RECV_TABLE_LIST);
-    EXPECT_EQ(std::any_cast<const RoomRecvTableListEvent&>(heard[2].data)._usedata, (RoomTableListPage{2, 2}));
+    EXPECT_EQ(heard[2].name, EVENT_ROOM_RECV_TABLE_LIST.name);
+    EXPECT_EQ(std::any_cast<const RoomTableListPage&>(heard[2].data), (RoomTableListPage{2, 2}));
 }
 
 TEST_F(RoomTest, ANewRoomListDropsEveryTableHeld) {
@@ -295,7 +295,7 @@ TEST_F(RoomTest, ANewRoomListDropsEveryTableHeld) {
     // And a list without rooms leaves none.
     inject(204, roomList({}));
     EXPECT_TRUE(model().roomList.empty());
-    EXPECT_EQ(heardNames().back(), EVENT_ROOM_RECV_ROOM_LIST);
+    EXPECT_EQ(heardNames().back(), EVENT_ROOM_RECV_ROOM_LIST.name);
 }
 
 TEST_F(RoomTest, ARefusalIsAnnouncedWithoutPayloadWhateverItsResult) {
@@ -309,7 +309,7 @@ TEST_F(RoomTest, ARefusalIsAnnouncedWithoutPayloadWhateverItsResult) {
     inject(206, EnterTableErrorServerMsg());
     ASSERT_EQ(heard.size(), 5u);
     for (size_t i = 1; i < heard.size(); ++i) {
-        EXPECT_EQ(heard[i].name, EVENT_ROOM_ENTER_TABLE_ERR);
+        EXPECT_EQ(heard[i].name, EVENT_ROOM_ENTER_TABLE_ERR.name);
         EXPECT_FALSE(heard[i].data.has_value());
     }
     EXPECT_EQ(model().roomList, before);
