@@ -9,6 +9,7 @@
 #include "GameMessage.pb.h"
 #include "app/MyApp.h"
 #include "app/ShotPath.h"
+#include "app/common/GlobalFunctions.h"
 #include "app/common/QmConstant.h"
 #include "app/games/dz/common/DZCommonWords.h"
 #include "app/games/dz/room/DZRoomViews.h"
@@ -77,8 +78,14 @@ protected:
         }));
         ASSERT_TRUE(client->tap("Button_login"));
         ASSERT_TRUE(client->runUntil([&] { return HallStandIn::entered > 0; }, 10));
+        // What the lobby's query of the player's record brings.
+        UpdataUserGameInfoServerMsg info;
+        info.set_id(10001);
+        info.set_money(MONEY);
+        client->peer().send(Conversation::Game, 212, info);
         client->advance(0.5);
     }
+    static constexpr int64_t MONEY = 235000;
 
     // As the lobby's rooms button does it.
     RoomListView* openRoomList() {
@@ -199,6 +206,7 @@ TEST_F(RoomListTest, OpensOnTheBeginnerRoomsAndSeatsThePlayerInTheTappedRoom) {
     ASSERT_NE(page, nullptr);
     for (const auto& cell : page->cells()) EXPECT_TRUE(cell.node().isVisible()) << cell.index();
     EXPECT_EQ(page->cells()[2].roomId(), 13);
+    EXPECT_EQ(require<eng::Label>(view->getResourceNode(), "Text_hb", "list").getString(), getMoneyString(MONEY));
     shoot("felt-roomlist-beginner.png");
 
     tapNode(require(&page->cells()[2].node(), "Button_1", "cell"));
