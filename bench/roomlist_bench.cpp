@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "HeadlessScreen.h"
 #include "app/games/dz/room/DZRoomModel.h"
 #include "app/games/dz/room/QuickSearchList.h"
 #include "engine/Director.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
-#include "engine/Texture.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/ui/ListView.h"
 
@@ -42,20 +42,13 @@ std::shared_ptr<felt::DZRoomModel> modelWith(int tables) {
 }
 
 struct RoomListScene {
-    std::unique_ptr<eng::Renderer> renderer;
+    HeadlessScreen screen;
+    std::unique_ptr<eng::Renderer>& renderer = screen.renderer;
     eng::ScenePtr scene;
     std::shared_ptr<felt::QuickSearchList> page;
 
     RoomListScene() {
-        eng::Director::reset();
         auto& d = eng::Director::getInstance();
-        d.setDesignResolution({1136, 640}, eng::ResolutionPolicy::FIXED_HEIGHT);
-        d.setFrameSize(1136, 640);
-        renderer = eng::Renderer::createHeadless(1136, 640);
-        renderer->setViewport(d.getViewport());
-        auto& cache = eng::TextureCache::getInstance();
-        cache.setRenderer(renderer->sdl(), renderer->pixelScale());
-        cache.addSearchPath(FELT_RES_DIR);
         eng::LayoutLoader::getInstance().addSearchPath(FELT_RES_DIR);
         scene = eng::Scene::create();
         page = felt::QuickSearchList::create(2, nullptr, modelWith(200));
@@ -67,8 +60,6 @@ struct RoomListScene {
     ~RoomListScene() {
         page.reset();
         scene.reset();
-        eng::Director::reset();
-        eng::TextureCache::getInstance().rendererDestroyed(renderer->sdl());
     }
 };
 

@@ -187,6 +187,25 @@ protected:
     }
     size_t rows() const { return tablePage()->list().getItems().size() - 1; }
 
+    struct Table {
+        int64_t id, players, seats, bigBlind;
+    };
+    // A 208 of intermediate tables, as the peer would send it.
+    static UpdataTableListServerMsg pageOf(int64_t cur, int64_t amount, const std::vector<Table>& tables) {
+        UpdataTableListServerMsg m;
+        m.set_curpageindex(cur);
+        m.set_pageamount(amount);
+        for (const auto& t : tables) {
+            auto* info = m.add_tables();
+            info->set_id(t.id);
+            info->set_playernum(t.players);
+            info->set_seatnum(t.seats);
+            info->set_bigblind(t.bigBlind);
+            info->set_roomname("中级场");
+        }
+        return m;
+    }
+
     void shoot(const std::string& file) {
         if (const auto path = shotPath(file); !path.empty()) {
             EXPECT_TRUE(client->screenshot(path));
@@ -348,16 +367,8 @@ TEST_F(RoomListTest, ALostReplyDoesNotKeepThePlayerUnderTheOverlay) {
     shoot("felt-roomlist-timeout.png");
 
     // A reply that still comes is taken in; the overlay does not come back.
-    UpdataTableListServerMsg late;
-    late.set_curpageindex(0);
-    late.set_pageamount(1);
-    auto* t = late.add_tables();
-    t->set_id(200001);
-    t->set_playernum(2);
-    t->set_seatnum(9);
-    t->set_bigblind(100);
     client->peer().setSilent(Conversation::Game, false);
-    client->peer().send(Conversation::Game, 208, late);
+    client->peer().send(Conversation::Game, 208, pageOf(0, 1, {{200001, 2, 9, 100}}));
     ASSERT_TRUE(client->runUntil([&] { return rows() == 1; }, 2));
     EXPECT_FALSE(loading());
     EXPECT_TRUE(client->errors().empty());
@@ -434,31 +445,22 @@ TEST_F(RoomListTest, RowsShowSeatsAndFillWithoutDividingByNoSeats) {
     tapTab("Button_zhongji");
     ASSERT_TRUE(client->runUntil([&] { return rows() > 0; }, 2));
     struct Case {
-        int64_t id, players, seats, bigBlind;
+        Table table;
         const char* seatsText;
         const char* blindsText;
         float percent;
     };
-    const std::vector<Case> cases{{200901, 6, 9, 25, "6/9", "12/25", 200.0f / 3},
-                                  {200902, 3, 0, 50, "3/0", "25/50", 0},
-                                  {200903, 0, 0, 60, "0/0", "30/60", 0}};
-    UpdataTableListServerMsg reply;
-    reply.set_curpageindex(0);
-    reply.set_pageamount(3);
-    for (const auto& c : cases) {
-        auto* t = reply.add_tables();
-        t->set_id(c.id);
-        t->set_playernum(c.players);
-        t->set_seatnum(c.seats);
-        t->set_bigblind(c.bigBlind);
-        t->set_roomname("中级场");
-    }
-    client->peer().send(Conversation::Game, 208, reply);
+    const std::vector<Case> cases{{{200901, 6, 9, 25}, "6/9", "12/25", 200.0f / 3},
+                                  {{200902, 3, 0, 50}, "3/0", "25/50", 0},
+                                  {{200903, 0, 0, 60}, "0/0", "30/60", 0}};
+    std::vector<Table> tables;
+    for (const auto& c : cases) tables.push_back(c.table);
+    client->peer().send(Conversation::Game, 208, pageOf(0, 3, tables));
     client->advance(0.3);
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.id);
+        SCOPED_TRACE(c.table.id);
         eng::Node* row = nullptr;
-        const std::string name = "中级场（" + std::to_string(c.id) + "）";
+        const std::string name = "中级场（" + std::to_string(c.table.id) + "）";
         for (const auto& item : tablePage()->list().getItems())
             if (auto* l = find<eng::Label>(item.get(), "Text_fm"); l && l->getString() == name) row = item.get();
         ASSERT_NE(row, nullptr);
