@@ -181,6 +181,12 @@ protected:
         client->tapAt({568, 40});  // on the bottom bar, away from its buttons
         client->advance(0.3);
     }
+    // The room list on a table tab, its first page in.
+    void openTables(const char* tab) {
+        openRoomList();
+        tapTab(tab);
+        ASSERT_TRUE(client->runUntil([&] { return rows() > 0; }, 2));
+    }
     void tapTab(const char* button) {
         ASSERT_TRUE(client->tap(button)) << button;
         client->advance(0.3);
@@ -271,9 +277,7 @@ TEST_F(RoomListTest, TabsBuildTheirPageOnceAndAskForTheirLevel) {
 }
 
 TEST_F(RoomListTest, SearchFindsAnIntermediateTableAndItsRowSeatsThePlayer) {
-    openRoomList();
-    tapTab("Button_zhongji");
-    ASSERT_TRUE(client->runUntil([&] { return rows() > 0; }, 2));
+    openTables("Button_zhongji");
     openSearchBar();
     shoot("felt-roomlist-search-bar.png");
     search("20a0-015");
@@ -296,9 +300,7 @@ TEST_F(RoomListTest, SearchFindsAnIntermediateTableAndItsRowSeatsThePlayer) {
 }
 
 TEST_F(RoomListTest, ScrollingToTheEndLoadsTheNextPageOnceUntilTheLast) {
-    openRoomList();
-    tapTab("Button_zhongji");
-    ASSERT_TRUE(client->runUntil([&] { return rows() > 0; }, 2));
+    openTables("Button_zhongji");
     const size_t firstPage = rows();
     shoot("felt-roomlist-intermediate.png");
 
@@ -333,9 +335,7 @@ TEST_F(RoomListTest, ScrollingToTheEndLoadsTheNextPageOnceUntilTheLast) {
 }
 
 TEST_F(RoomListTest, ComingBackOpensOnTheBeginnerTabAndBackGoesToTheLobby) {
-    openRoomList();
-    tapTab("Button_gaoji");
-    ASSERT_TRUE(client->runUntil([&] { return rows() > 0; }, 2));
+    openTables("Button_gaoji");
     // Leaving a table enters the room list again by name.
     openRoomList();
     EXPECT_EQ(view->selectedTab(), 1);
@@ -375,9 +375,7 @@ TEST_F(RoomListTest, ALostReplyDoesNotKeepThePlayerUnderTheOverlay) {
 }
 
 TEST_F(RoomListTest, TheSearchIsSentApartFromTheLevelAndRefusesNumbersTooLarge) {
-    openRoomList();
-    tapTab("Button_zhongji");
-    ASSERT_TRUE(client->runUntil([&] { return rows() > 0; }, 2));
+    openTables("Button_zhongji");
     openSearchBar();
     struct Case {
         const char* typed;
@@ -410,9 +408,7 @@ TEST_F(RoomListTest, TheSearchIsSentApartFromTheLevelAndRefusesNumbersTooLarge) 
 }
 
 TEST_F(RoomListTest, ASearchReplyLeavesThePagingOfTheFullList) {
-    openRoomList();
-    tapTab("Button_zhongji");
-    ASSERT_TRUE(client->runUntil([&] { return rows() > 0; }, 2));
+    openTables("Button_zhongji");
     openSearchBar();
     search("2500");  // the peer answers with one page of one
     ASSERT_TRUE(client->runUntil([&] { return !tablePage()->isQuery(); }, 2));
@@ -441,9 +437,7 @@ TEST_F(RoomListTest, ARefusedEntryTellsThePlayer) {
 }
 
 TEST_F(RoomListTest, RowsShowSeatsAndFillWithoutDividingByNoSeats) {
-    openRoomList();
-    tapTab("Button_zhongji");
-    ASSERT_TRUE(client->runUntil([&] { return rows() > 0; }, 2));
+    openTables("Button_zhongji");
     struct Case {
         Table table;
         const char* seatsText;
