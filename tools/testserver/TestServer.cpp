@@ -65,11 +65,32 @@ Reply parseReply(const nlohmann::json& j) {
     r.delay = j.value("delay", 0.0);
     r.fault = parseFault(j.value("fault", std::string()));
     r.length = j.value("length", FRAME_LENGTH_LIMIT);
+    if (j.contains("when")) r.whenJson = j.at("when").dump();
     // Checked now, so a scenario with a typo fails when it is loaded, not in the middle of a run.
     std::string probe = r.bodyJson;
     for (const char* p : {"${gamePort}", "${loginPort}", "${now}"}) replaceAll(probe, p, "0");
     serialiseJson(r.id, probe);
     return r;
+}
+
+std::string asText(const nlohmann::json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
+
+// Whether the request carries every field of `when` with that value (numbers and their JSON
+// strings compare equal, as int64 fields are written as strings).
+bool requestMatches(uint16_t id, const std::string& body, const std::string& when) {
+    const CommandInfo* c = findCommand(id);
+    if (!c) return false;
+    std::unique_ptr<google::protobuf::Message> msg(c->prototype().New());
+    if (!msg->ParsePartialFromString(body)) return false;
+    std::string json;
+    google::protobuf::util::JsonPrintOptions options;
+    options.always_print_primitive_fields = true;
+    if (!google::protobuf::util::MessageToJsonString(*msg, &json, options).ok()) return false;
+    const auto got = nlohmann::json::parse(json);
+    const auto wanted = nlohmann::json::parse(when);
+    for (const auto& [key, value] : wanted.items())
+        if (!got.contains(key) || asText(got.at(key)) != asText(value)) return false;
+    return true;
 }
 
 Script parseScript(const nlohmann::json& j) {
@@ -424,9 +445,18 @@ void TestServer::update(double dt) {
                     if (s.conv == Conversation::Game && dealer_ &&
                         dealer_->onFrame(c.index, p.id, std::string(p.body.begin(), p.body.end())))
                         return;
-                    for (const auto& [on, replies] : sc.replies)
-                        if (on == p.id)
-                            for (const auto& reply : replies) s.delayed.push_back({now_ + reply.delay, c.index, reply});
+                    const std::string body(p.body);
+                    for (const auto& [on, replies] : sc.replies) {
+                        if (on != p.id) continue;
+                        bool answered = false;
+                        for (const auto& reply : replies) {
+                            if (reply.whenJson) {
+                                if (answered || !requestMatches(p.id, body, *reply.whenJson)) continue;
+                                answered = true;
+                            }
+                            s.delayed.push_back({now_ + reply.delay, c.index, reply});
+                        }
+                    }
                 });
                 if (r.error) {
                     eng::log::warn("felt-testserver: {} bad frame length {}; closing", convName(s.conv), r.badLength);

@@ -41,6 +41,9 @@ struct Reply {
     double delay = 0;
     Fault fault = Fault::None;
     uint32_t length = FRAME_LENGTH_LIMIT;
+    // Unset: sent on every request. Set: one of the command's alternatives, sent when it is the
+    // first whose fields all equal the request's (protobuf JSON form; {} matches any request).
+    std::optional<std::string> whenJson = std::nullopt;
 };
 
 struct Push {

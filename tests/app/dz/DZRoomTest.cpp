@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,7 @@ protected:
     void SetUp() override {
         LogicTest::SetUp();
         logic = std::make_unique<DZRoomLogic>(center);
-        listen({EVENT_ROOM_RECV_ROOM_LIST, EVENT_ROOM_ENTER_TABLE_ERR, EVENT_ROOM_RECV_TABLE_LIST});
+        listen({EVENT_ROOM_RECV_ROOM_LIST.name, EVENT_ROOM_ENTER_TABLE_ERR.name, EVENT_ROOM_RECV_TABLE_LIST.name});
     }
     void TearDown() override {
         logic.reset();
@@ -156,7 +157,7 @@ TEST_F(RoomTest, RoomListKeepsEveryFieldAndSortsEachLevelByFirstTableId) {
     inject(204, roomList({room(91, 99999), room(13, C), full, room(21, 200000), room(92, 400000), room(11, A),
                           room(93, 0)}));
 
-    ASSERT_EQ(heardNames(), (std::vector<std::string>{EVENT_ROOM_RECV_ROOM_LIST}));
+    ASSERT_EQ(heardNames(), (std::vector<std::string>{EVENT_ROOM_RECV_ROOM_LIST.name}));
     EXPECT_FALSE(heard[0].data.has_value());
     ASSERT_EQ(roomIds(model().roomList), (std::vector<int64_t>{11, 12, 13, 21}));
     EXPECT_EQ(roomIds(model().getRoomListByType(1)), (std::vector<int64_t>{11, 12, 13}));
@@ -247,10 +248,10 @@ TEST_F(RoomTest, TablePagesReplaceKnownTablesInPlaceAndAppendNewOnes) {
     EXPECT_EQ(t.flag, 0);
 
     // Each page is announced with its own numbers.
-    ASSERT_EQ(heardNames(), (std::vector<std::string>{EVENT_ROOM_RECV_ROOM_LIST, EVENT_ROOM_RECV_TABLE_LIST,
-                                                      EVENT_ROOM_RECV_TABLE_LIST}));
-    EXPECT_EQ(std::any_cast<const RoomRecvTableListEvent&>(heard[1].data)._usedata, (RoomTableListPage{0, 3}));
-    EXPECT_EQ(std::any_cast<const RoomRecvTableListEvent&>(heard[2].data)._usedata, (RoomTableListPage{1, 3}));
+    ASSERT_EQ(heardNames(), (std::vector<std::string>{EVENT_ROOM_RECV_ROOM_LIST.name, EVENT_ROOM_RECV_TABLE_LIST.name,
+                                                      EVENT_ROOM_RECV_TABLE_LIST.name}));
+    EXPECT_EQ(std::any_cast<const RoomTableListPage&>(heard[1].data), (RoomTableListPage{0, 3}));
+    EXPECT_EQ(std::any_cast<const RoomTableListPage&>(heard[2].data), (RoomTableListPage{1, 3}));
 
     // Field by field: the record the first page brought, as a new room list would not keep it.
     inject(204, roomList({room(21, 200000)}));
@@ -283,8 +284,8 @@ TEST_F(RoomTest, AnEmptyPageChangesNothingButIsAnnounced) {
     inject(208, tablePage(2, 2, {}));
     EXPECT_EQ(model().roomList, before);
     ASSERT_EQ(heard.size(), 3u);
-    EXPECT_EQ(heard[2].name, EVENT_ROOM_RECV_TABLE_LIST);
-    EXPECT_EQ(std::any_cast<const RoomRecvTableListEvent&>(heard[2].data)._usedata, (RoomTableListPage{2, 2}));
+    EXPECT_EQ(heard[2].name, EVENT_ROOM_RECV_TABLE_LIST.name);
+    EXPECT_EQ(std::any_cast<const RoomTableListPage&>(heard[2].data), (RoomTableListPage{2, 2}));
 }
 
 TEST_F(RoomTest, ANewRoomListDropsEveryTableHeld) {
@@ -295,7 +296,7 @@ TEST_F(RoomTest, ANewRoomListDropsEveryTableHeld) {
     // And a list without rooms leaves none.
     inject(204, roomList({}));
     EXPECT_TRUE(model().roomList.empty());
-    EXPECT_EQ(heardNames().back(), EVENT_ROOM_RECV_ROOM_LIST);
+    EXPECT_EQ(heardNames().back(), EVENT_ROOM_RECV_ROOM_LIST.name);
 }
 
 TEST_F(RoomTest, ARefusalIsAnnouncedWithoutPayloadWhateverItsResult) {
@@ -309,7 +310,7 @@ TEST_F(RoomTest, ARefusalIsAnnouncedWithoutPayloadWhateverItsResult) {
     inject(206, EnterTableErrorServerMsg());
     ASSERT_EQ(heard.size(), 5u);
     for (size_t i = 1; i < heard.size(); ++i) {
-        EXPECT_EQ(heard[i].name, EVENT_ROOM_ENTER_TABLE_ERR);
+        EXPECT_EQ(heard[i].name, EVENT_ROOM_ENTER_TABLE_ERR.name);
         EXPECT_FALSE(heard[i].data.has_value());
     }
     EXPECT_EQ(model().roomList, before);
@@ -372,32 +373,56 @@ TEST_F(RoomTest, TheSessionBuildsTheRoomsFromTheRegistry) {
 }
 
 // The local peer's answers, so that the lobby and the room list have something to show.
+TEST_F(RoomTest, EachTableListReplyIsMatchedToTheAskItAnswers) {
+    logic->queryTableList(2, 0);
+    logic->searchTableList(2);  // the same message as the level's first page, yet a search
+    logic->queryTableList(3, 1);
+    EXPECT_EQ(logic->outstandingAsks(), 3u);
+    using K = TableListAsk::Kind;
+    const std::vector<TableListAsk> expected{{K::Level, 2, 0}, {K::Search, 2, 0}, {K::Level, 3, 1}};
+    for (const auto& ask : expected) {
+        inject(208, UpdataTableListServerMsg());
+        ASSERT_TRUE(logic->answeredAsk());
+        EXPECT_EQ(*logic->answeredAsk(), ask);
+    }
+    // Given up, then answered: matched to nothing.
+    logic->queryTableList(2, 1);
+    logic->forgetTableListAsks();
+    inject(208, UpdataTableListServerMsg());
+    EXPECT_FALSE(logic->answeredAsk());
+    EXPECT_EQ(logic->outstandingAsks(), 0u);
+}
+
 TEST_F(RoomTest, TheDefaultPeerListsSixBeginnerRoomsAndTablesTheyOwn) {
     auto script = testserver::Scenario::fromFile(testserver::Scenario::defaultPath()).game;
-    auto answer = [&](uint16_t asked, auto& msg) {
+    auto answers = [&](uint16_t asked) {
         for (const auto& [on, replies] : script.replies)
-            if (on == asked) {
-                ASSERT_EQ(replies.size(), 1u);
-                ASSERT_TRUE(google::protobuf::util::JsonStringToMessage(replies[0].bodyJson, &msg).ok());
-                return;
-            }
-        FAIL() << "no answer to " << asked;
+            if (on == asked) return replies;
+        ADD_FAILURE() << "no answer to " << asked;
+        return std::vector<testserver::Reply>{};
     };
+    const auto roomReplies = answers(203);
+    ASSERT_EQ(roomReplies.size(), 1u);
     UpdataRoomInfoServerMsg rooms;
-    UpdataTableListServerMsg tables;
-    answer(203, rooms);
-    answer(207, tables);
+    ASSERT_TRUE(google::protobuf::util::JsonStringToMessage(roomReplies[0].bodyJson, &rooms).ok());
     inject(204, rooms);
-    inject(208, tables);
+    // Every page of both levels and every search answer: each table lands under a room.
+    std::set<int64_t> ids;
+    for (const auto& reply : answers(207)) {
+        UpdataTableListServerMsg tables;
+        ASSERT_TRUE(google::protobuf::util::JsonStringToMessage(reply.bodyJson, &tables).ok());
+        for (const auto& t : tables.tables()) ids.insert(t.id());
+        inject(208, tables);
+    }
     EXPECT_EQ(model().getRoomListByType(1).size(), 6u);
     for (int64_t level : {2, 3}) {
         auto list = model().getRoomListByType(level);
-        ASSERT_FALSE(list.empty()) << level;
-        EXPECT_FALSE(list[0].tables.empty()) << level;
+        ASSERT_GE(list.size(), 2u) << level;
+        for (const auto& room : list) EXPECT_FALSE(room.tables.empty()) << room.roomId;
     }
     size_t filed = 0;
     for (const auto& r : model().roomList) filed += r.tables.size();
-    EXPECT_EQ(filed, size_t(tables.tables_size()));
+    EXPECT_EQ(filed, ids.size());
 }
 
 }  // namespace

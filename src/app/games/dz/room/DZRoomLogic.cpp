@@ -78,11 +78,21 @@ void DZRoomLogic::queryRoomInfo() {
     center_.sendMsgByName(GAME, CMD_QUERY_ROOM_INFO, msg);
 }
 
-void DZRoomLogic::queryTableList(int64_t id, int64_t pageIndex) {
+void DZRoomLogic::queryTableList(int64_t level, int64_t pageIndex) {
+    eng::log::info("DZRoomLogic:queryTableList level={} pageIndex={}", level, pageIndex);
+    sendTableList({TableListAsk::Kind::Level, level, pageIndex});
+}
+
+void DZRoomLogic::searchTableList(int64_t tableId) {
+    eng::log::info("DZRoomLogic:searchTableList id={}", tableId);
+    sendTableList({TableListAsk::Kind::Search, tableId, 0});
+}
+
+void DZRoomLogic::sendTableList(TableListAsk ask) {
     QureyTableListClientMsg msg;
-    msg.set_id(id);
-    msg.set_pageindex(pageIndex);
-    eng::log::info("DZRoomLogic:queryTableList id={} pageIndex={}", id, pageIndex);
+    msg.set_id(ask.id);
+    msg.set_pageindex(ask.pageIndex);
+    asks_.push_back(ask);
     center_.sendMsgByName(GAME, CMD_QUERY_TABLE_LIST, msg);
 }
 
@@ -100,12 +110,12 @@ void DZRoomLogic::updateRoomList(const UpdataRoomInfoServerMsg& msg) {
     for (const auto& r : msg.rooms()) rooms.push_back(decodeRoom(r));
     model_->updateRoomList(std::move(rooms));
     eng::log::info("DZRoomLogic:updateRoomList {} rooms, {} kept", msg.rooms_size(), model_->roomList.size());
-    raiseEvent(EVENT_ROOM_RECV_ROOM_LIST);
+    raise(EVENT_ROOM_RECV_ROOM_LIST);
 }
 
 void DZRoomLogic::enterTableErr(const EnterTableErrorServerMsg& msg) {
     eng::log::info("DZRoomLogic:enterTableErr RESULT={}", msg.result());
-    raiseEvent(EVENT_ROOM_ENTER_TABLE_ERR);
+    raise(EVENT_ROOM_ENTER_TABLE_ERR);
 }
 
 void DZRoomLogic::updateTableList(const UpdataTableListServerMsg& msg) {
@@ -117,7 +127,12 @@ void DZRoomLogic::updateTableList(const UpdataTableListServerMsg& msg) {
         for (const auto& t : msg.tables()) tables.push_back(decodeTable(t));
         model_->updateTableList(tables);
     }
-    raiseEvent(EVENT_ROOM_RECV_TABLE_LIST, RoomRecvTableListEvent{{msg.curpageindex(), msg.pageamount()}});
+    answered_.reset();
+    if (!asks_.empty()) {
+        answered_ = asks_.front();
+        asks_.pop_front();
+    }
+    raise(EVENT_ROOM_RECV_TABLE_LIST, RoomTableListPage{msg.curpageindex(), msg.pageamount()});
 }
 
 }  // namespace felt
