@@ -7,6 +7,7 @@
 #include "engine/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GlyphLabel.h"
+#include "packages/mvc/Require.h"
 
 namespace felt {
 

@@ -10,6 +10,7 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
+#include "packages/mvc/Require.h"
 
 namespace felt {
 
