@@ -17,7 +17,6 @@
 #include "app/games/dz/rank/DZRankModel.h"
 #include "app/games/dz/rank/DZRankView.h"
 #include "app/games/hall/login/GuideStateView.h"
-#include "app/games/hall/login/LoginLogic.h"
 #include "app/harness/ClientHarness.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -27,7 +26,6 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
-#include "net/NetManager.h"
 #include "packages/mvc/Require.h"
 #include "packages/mvc/ViewBase.h"
 #include "packages/mvc/ViewRegistry.h"
@@ -159,12 +157,7 @@ protected:
         ASSERT_TRUE(client->booted());
         LobbyStandIn::entered = 0;
         ViewRegistry::shared().add<LobbyStandIn>(VIEW_ROOT_DZ_HALL, "HallSceneView", "MainScene");
-        ASSERT_NE(client->waitFor("Button_login", 10), nullptr);
-        ASSERT_TRUE(client->runUntil([&] {
-            auto login = client->registered<LoginLogic>("LoginLogic");
-            return login && login->net()->isNetConnecting();
-        }));
-        ASSERT_TRUE(client->tap("Button_login"));
+        ASSERT_TRUE(client->tapLogin());
         ASSERT_TRUE(client->runUntil([&] { return LobbyStandIn::entered > 0; }, 10));
         UpdataUserBaseInfoServerMsg own;
         own.set_id(SELF_UID);
