@@ -143,5 +143,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         pos += 3 + len;
     }
     for (int i = 0; i < 4; ++i) s.frame(1.0);
+    s.net->clearSentFrames();  // the offline connection keeps what the handlers sent
     return 0;
 }

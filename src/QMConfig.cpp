@@ -1,7 +1,12 @@
 #include "QMConfig.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 
+#include "engine/AtomicFile.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 
@@ -33,14 +38,54 @@ bool isUserDeviceForm(std::string_view id) {
     return true;
 }
 
+namespace {
+
+std::filesystem::path deviceIdFile(const eng::Settings& settings) {
+    if (settings.file().empty()) return {};
+    return settings.file().parent_path() / DEVICE_ID_FILE;
+}
+
+// A plausible id: short, printable, one line.
+bool usableId(std::string_view id) {
+    return !id.empty() && id.size() <= 64 &&
+           std::all_of(id.begin(), id.end(), [](char c) { return static_cast<unsigned char>(c) > ' '; });
+}
+
+std::string readDeviceIdFile(const std::filesystem::path& file) {
+    if (file.empty()) return {};
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {};
+    std::string text;
+    std::getline(in, text);
+    return usableId(text) ? text : std::string();
+}
+
+}  // namespace
+
 std::string loadUserDevice(eng::Settings& settings) {
+    const std::filesystem::path file = deviceIdFile(settings);
+    const std::string inFile = readDeviceIdFile(file);
     std::string id = settings.getString(USER_DEVICE_KEY);
-    if (!id.empty()) return id;
-    id = newUserDevice();
-    if (!settings.setString(USER_DEVICE_KEY, id))
-        eng::log::warn("QMConfig: could not store the new device id; a new one comes next run");
-    // The id is the quick login's credential: it stays out of the log.
-    eng::log::info("QMConfig: made a new device id for this install");
+    if (id.empty()) id = inFile;
+    if (id.empty()) {
+        id = settings.recoverString(USER_DEVICE_KEY);
+        if (!usableId(id)) id.clear();
+        // The id is the quick login's credential: it stays out of the log.
+        if (!id.empty()) eng::log::info("QMConfig: the device id was recovered from the unreadable settings");
+    }
+    if (id.empty()) {
+        id = newUserDevice();
+        eng::log::info("QMConfig: made a new device id for this install");
+    }
+    bool kept = false;
+    if (!file.empty() && inFile != id) {
+        std::string error;
+        kept = eng::writeFileAtomically(file, id + "\n", error);
+        if (!kept) eng::log::warn("QMConfig: cannot keep the device id in {}: {}", file.string(), error);
+    }
+    if (settings.getString(USER_DEVICE_KEY) != id && !settings.setString(USER_DEVICE_KEY, id) && !kept &&
+        inFile != id)
+        eng::log::warn("QMConfig: could not store the device id; a new one comes next run");
     return id;
 }
 

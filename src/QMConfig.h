@@ -19,7 +19,11 @@ inline constexpr bool QM_ENABLE_UPDATE = true;
 inline constexpr const char* USER_DEVICE_KEY = "user_device";
 // Set at boot; empty before.
 extern std::string user_device;
-// The stored id; when there is none (or it is empty), a new random one, stored for later runs.
+// The id is the player's only credential off the phone, so it is also kept in a small file of its
+// own beside the settings (DEVICE_ID_FILE), where one bad byte in the settings cannot take it.
+// Looked for in the settings (a value put there by hand wins), then that file, then the raw text
+// of a settings file that did not parse; when found nowhere, a new random one. Stored in both.
+inline constexpr const char* DEVICE_ID_FILE = "device_id";
 std::string loadUserDevice(eng::Settings& settings);
 // Seven digits, "_", three lower-case letters.
 bool isUserDeviceForm(std::string_view id);

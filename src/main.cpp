@@ -8,6 +8,7 @@
 #include "app/Boot.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
+#include "engine/LogSinks.h"
 #include "engine/Paths.h"
 #include "engine/Texture.h"
 
@@ -104,9 +105,12 @@ int main(int argc, char** argv) {
     Options opt;
     if (int rc = parseArgs(argc, argv, opt)) return rc < 0 ? 0 : rc;
 
+    // A player can attach the log file to a bug report.
+    eng::log::installDefaultLogger(eng::Paths(opt.configDir, opt.dataDir).dataDir());
     felt::configureDisplay(opt.app.width, opt.app.height);
     auto& textures = eng::TextureCache::getInstance();
     textures.addSearchPath(opt.resDir);
+    textures.addPrebuiltRasterDir(FELT_PREBUILT_RASTER_DIR);
     textures.setRasterCacheDir((eng::Paths::resolve({}, "XDG_CACHE_HOME", ".cache") / "raster").string());
     eng::Application app;
     if (!app.init(opt.app)) return 1;

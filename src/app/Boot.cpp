@@ -25,10 +25,6 @@ void configureDisplay(int frameWidth, int frameHeight) {
 }
 
 bool boot(const BootOptions& options) {
-    eng::Paths paths(options.configDir, options.dataDir);
-    setUserSettings(std::make_shared<eng::Settings>(paths.settingsFile()));
-    setWritablePath(paths.dataDir());
-    user_device = loadUserDevice(userSettings());
     DZSound::setAudio(options.audio);
     installActivityCallbacks();
     // The voice service may answer as soon as it is set up, before the login signs in to it.
@@ -38,6 +34,11 @@ bool boot(const BootOptions& options) {
     setSessionScreens(std::make_shared<RunningSceneScreens>());
 
     try {
+        // Local files are outside input too: whatever they hold is reported here, not a crash.
+        eng::Paths paths(options.configDir, options.dataDir);
+        setUserSettings(std::make_shared<eng::Settings>(paths.settingsFile()));
+        setWritablePath(paths.dataDir());
+        user_device = loadUserDevice(userSettings());
         MyApp::loadModule();
         auto app = std::make_shared<MyApp>();
         Registry::shared().set("App", app);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/AppPopups.h"
 #include "app/common/QmGlobalConfig.h"
 #include "app/common/Registry.h"
 #include "app/fw/common/UIHelper.h"
@@ -13,6 +14,7 @@
 #include "engine/Guard.h"
 #include "engine/Log.h"
 #include "net/NetNotifyCenter.h"
+#include "packages/mvc/PopupRegistry.h"
 #include "packages/mvc/ViewBase.h"
 
 namespace felt {
@@ -36,6 +38,7 @@ void MyApp::loadModule() {
     // The registry shares the one configuration that getQmConfig reads.
     registry.set("QmCfg", std::shared_ptr<QmGlobalConfig>(std::shared_ptr<void>(), &QmGlobalConfig::shared()));
     registerHallLoginViews(ViewRegistry::shared());
+    registerAppPopups(PopupRegistry::shared());
 }
 
 std::shared_ptr<ViewBase> MyApp::run() { return enterScene(config_.defaultSceneName); }

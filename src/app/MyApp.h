@@ -23,7 +23,7 @@ public:
     explicit MyApp(MyAppConfig config = {}, ViewRegistry& views = ViewRegistry::shared());
 
     // What loading the application's module does (once at boot; again replaces): registers
-    // "NetNotifyCenter", "UIHelper" and "QmCfg", and the scene classes of the client's areas.
+    // "NetNotifyCenter", "UIHelper" and "QmCfg", and the scene classes and popups of the client's areas.
     static void loadModule();
 
     // Enters the default scene.

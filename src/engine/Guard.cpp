@@ -48,6 +48,9 @@ std::string currentBacktrace(int skip) {
 Error::Error(const std::string& message, std::source_location loc)
     : std::runtime_error(message), place_(placeOf(loc)), backtrace_(currentBacktrace(2)) {}
 
+DataError::DataError(const std::string& message, std::source_location loc)
+    : std::runtime_error(message), place_(placeOf(loc)) {}
+
 void reportException(std::string_view place, std::exception_ptr ex) {
     ErrorReport report;
     report.place = std::string(place);
@@ -55,6 +58,19 @@ void reportException(std::string_view place, std::exception_ptr ex) {
     std::string stack;
     try {
         std::rethrow_exception(ex);
+    } catch (const DataError& e) {
+        report.message = e.what();
+        report.place += " (raised at " + e.place() + ")";
+        report.traceback = report.message;
+        log::warn("bad data at {}: {}", report.place, report.message);
+        if (auto& r = reporterSlot()) {
+            try {
+                r(report);
+            } catch (...) {
+                log::error("error reporter failed while reporting {}", report.place);
+            }
+        }
+        return;
     } catch (const Error& e) {
         report.message = e.what();
         report.place += " (raised at " + e.place() + ")";

@@ -34,6 +34,17 @@ private:
     std::string backtrace_;
 };
 
+// Bad data from outside (a server's body that does not parse): an expected result, reported
+// with its place but without the cost of a backtrace, so a flood of it stays cheap.
+class DataError : public std::runtime_error {
+public:
+    explicit DataError(const std::string& message, std::source_location loc = std::source_location::current());
+    const std::string& place() const { return place_; }
+
+private:
+    std::string place_;
+};
+
 // "File.cpp_123" for a source location.
 std::string placeOf(const std::source_location& loc);
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/Log.h"
 
@@ -100,11 +101,14 @@ uint64_t fnv1a(const std::string& bytes) {
     return h;
 }
 
+}  // namespace
+
 // Written beside its final name and renamed, so a reader never sees half a file.
 void saveRaster(SDL_Surface* s, const std::string& path) {
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
-    const std::string tmp = path + ".tmp" + std::to_string(::getpid());
+    const std::string tmp = path + ".tmp" + std::to_string(::getpid()) + "_" +
+                            std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
     if (IMG_SavePNG(s, tmp.c_str()) == 0) {
         fs::rename(tmp, path, ec);
         if (ec) fs::remove(tmp, ec);
@@ -112,7 +116,6 @@ void saveRaster(SDL_Surface* s, const std::string& path) {
         log::debug("TextureCache: cannot keep raster {}: {}", path, IMG_GetError());
     }
 }
-}  // namespace
 
 void TextureCache::setRasterCacheDir(const std::string& dir) { rasterCacheDir_ = dir; }
 
@@ -238,6 +241,68 @@ bool svgSize(const std::string& text, float& w, float& h, bool& explicitSize, si
 
 }  // namespace
 
+bool readSvgFile(const std::string& path, SvgSource& out, std::string& why) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) {
+        why = "cannot read " + path;
+        return false;
+    }
+    std::stringstream buf;
+    buf << in.rdbuf();
+    out.text = buf.str();
+    bool explicitSize = false;
+    size_t tagEnd = 0;
+    if (!svgSize(out.text, out.width, out.height, explicitSize, tagEnd)) {
+        why = path + " is an SVG without a size: give the <svg> element width and height or a viewBox";
+        return false;
+    }
+    // The rasteriser reads a missing height as the viewBox's, not as the width's aspect: spell
+    // out the size we mean (later attributes win).
+    if (!explicitSize)
+        out.text.insert(tagEnd,
+                        " width=\"" + std::to_string(out.width) + "\" height=\"" + std::to_string(out.height) + "\"");
+    return true;
+}
+
+bool svgPixelSize(const SvgSource& svg, float scale, int& pw, int& ph) {
+    pw = std::max(1, static_cast<int>(std::lround(svg.width * scale)));
+    ph = std::max(1, static_cast<int>(std::lround(svg.height * scale)));
+    if (pw <= MAX_TEXTURE_SIDE && ph <= MAX_TEXTURE_SIDE) return true;
+    const float k = static_cast<float>(MAX_TEXTURE_SIDE) / static_cast<float>(std::max(pw, ph));
+    pw = std::max(1, static_cast<int>(static_cast<float>(pw) * k));
+    ph = std::max(1, static_cast<int>(static_cast<float>(ph) * k));
+    return false;
+}
+
+std::string rasterFileName(const SvgSource& svg, int pw, int ph) {
+    char key[64];
+    std::snprintf(key, sizeof key, "%016llx_%dx%d.png", static_cast<unsigned long long>(fnv1a(svg.text)), pw, ph);
+    return key;
+}
+
+SDL_Surface* rasteriseSvg(const SvgSource& svg, int pw, int ph) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.text.data(), static_cast<int>(svg.text.size()));
+    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, pw, ph) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    return s;
+}
+
+SDL_Surface* loadRasterFile(const std::string& file, int pw, int ph) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return nullptr;
+    SDL_Surface* s = IMG_Load(file.c_str());
+    if (s && (s->w != pw || s->h != ph)) {
+        SDL_FreeSurface(s);
+        s = nullptr;
+    }
+    return s;
+}
+
+void TextureCache::addPrebuiltRasterDir(const std::string& dir) {
+    if (!dir.empty() && std::find(prebuiltDirs_.begin(), prebuiltDirs_.end(), dir) == prebuiltDirs_.end())
+        prebuiltDirs_.push_back(dir);
+}
+
 TexturePtr TextureCache::load(const std::string& name, std::string& why) {
     std::string path = resolve(name);
     if (path.empty()) {
@@ -248,61 +313,33 @@ TexturePtr TextureCache::load(const std::string& name, std::string& why) {
         }
     }
     if (endsWithNoCase(path, ".svg")) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in.is_open()) {
-            why = "cannot read " + path;
-            return nullptr;
-        }
-        std::stringstream buf;
-        buf << in.rdbuf();
-        std::string text = buf.str();
-        float w = 0, h = 0;
-        bool explicitSize = false;
-        size_t tagEnd = 0;
-        if (!svgSize(text, w, h, explicitSize, tagEnd)) {
-            why = path + " is an SVG without a size: give the <svg> element width and height or a viewBox";
-            return nullptr;
-        }
-        // The rasteriser reads a missing height as the viewBox's, not as the width's aspect:
-        // spell out the size we mean (later attributes win).
-        if (!explicitSize) text.insert(tagEnd, " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\"");
-        int pw = std::max(1, static_cast<int>(std::lround(w * scale_)));
-        int ph = std::max(1, static_cast<int>(std::lround(h * scale_)));
-        if (pw > MAX_TEXTURE_SIDE || ph > MAX_TEXTURE_SIDE) {
-            const float k = static_cast<float>(MAX_TEXTURE_SIDE) / static_cast<float>(std::max(pw, ph));
+        SvgSource svg;
+        if (!readSvgFile(path, svg, why)) return nullptr;
+        int pw = 0, ph = 0;
+        if (!svgPixelSize(svg, scale_, pw, ph))
             log::warn("TextureCache: {} at {}x{} pixels is too large; rasterised smaller", name, pw, ph);
-            pw = std::max(1, static_cast<int>(static_cast<float>(pw) * k));
-            ph = std::max(1, static_cast<int>(static_cast<float>(ph) * k));
-        }
-        // Large images rasterise slowly (a full-screen table takes ~100 ms at 1x): keep the pixels
-        // of each (content, size) on disk so later starts and resizes only decode a PNG.
-        std::string cached;
-        if (!rasterCacheDir_.empty() && static_cast<int64_t>(pw) * ph >= RASTER_CACHE_MIN_PIXELS) {
-            char key[64];
-            std::snprintf(key, sizeof key, "%016llx_%dx%d.png", static_cast<unsigned long long>(fnv1a(text)), pw, ph);
-            cached = (fs::path(rasterCacheDir_) / key).string();
-        }
+        const std::string file = rasterFileName(svg, pw, ph);
+        // Art rasterised ahead of time (at build) comes first; then what earlier runs kept. Large
+        // images rasterise slowly (a full-screen table takes ~100 ms at 1x).
         SDL_Surface* s = nullptr;
-        if (!cached.empty()) {
-            std::error_code ec;
-            if (fs::is_regular_file(cached, ec)) s = IMG_Load(cached.c_str());
-            if (s && (s->w != pw || s->h != ph)) {
-                SDL_FreeSurface(s);
-                s = nullptr;
-            }
+        for (const auto& dir : prebuiltDirs_)
+            if ((s = loadRasterFile((fs::path(dir) / file).string(), pw, ph))) break;
+        std::string cached;
+        if (!s && !rasterCacheDir_.empty() && static_cast<int64_t>(pw) * ph >= RASTER_CACHE_MIN_PIXELS) {
+            cached = (fs::path(rasterCacheDir_) / file).string();
+            s = loadRasterFile(cached, pw, ph);
+            if (s) cached.clear();
         }
-        const bool fromDisk = s != nullptr;
         if (!s) {
-            SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-            s = rw ? IMG_LoadSizedSVG_RW(rw, pw, ph) : nullptr;
-            if (rw) SDL_RWclose(rw);
+            s = rasteriseSvg(svg, pw, ph);
+            ++rasterised_;
         }
         if (!s) {
             why = "cannot rasterise " + path + ": " + IMG_GetError();
             return nullptr;
         }
-        if (!cached.empty() && !fromDisk) saveRaster(s, cached);
-        TexturePtr t = fromSurface(s, {w, h});
+        if (!cached.empty()) saveRaster(s, cached);
+        TexturePtr t = fromSurface(s, {svg.width, svg.height});
         SDL_FreeSurface(s);
         if (!t) why = std::string("cannot make a texture: ") + SDL_GetError();
         return t;

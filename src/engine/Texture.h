@@ -42,6 +42,23 @@ private:
 };
 using TexturePtr = std::shared_ptr<Texture>;
 
+// How an SVG becomes pixels: shared by the cache and by the build step that rasterises the art
+// ahead of time, so both name a raster by the same (content, pixel size) key.
+struct SvgSource {
+    std::string text;  // with its size spelled out
+    float width = 0, height = 0;  // design units
+};
+bool readSvgFile(const std::string& path, SvgSource& out, std::string& why);
+// False when the size was cut down to what a texture can hold.
+bool svgPixelSize(const SvgSource& svg, float scale, int& pw, int& ph);
+std::string rasterFileName(const SvgSource& svg, int pw, int ph);
+// The caller frees the surface; null when it cannot be rasterised.
+SDL_Surface* rasteriseSvg(const SvgSource& svg, int pw, int ph);
+// A kept raster of exactly that size, or null.
+SDL_Surface* loadRasterFile(const std::string& file, int pw, int ph);
+// Atomic (written beside and renamed), from any thread.
+void saveRaster(SDL_Surface* s, const std::string& path);
+
 class TextureCache {
 public:
     static TextureCache& getInstance();
@@ -75,6 +92,11 @@ public:
     // Where rasterised SVGs of at least RASTER_CACHE_MIN_PIXELS are kept between runs ("" = off).
     void setRasterCacheDir(const std::string& dir);
     static constexpr int64_t RASTER_CACHE_MIN_PIXELS = 128 * 128;
+    // Read-only folders of art rasterised ahead of time (by felt-prerender), looked in first.
+    void addPrebuiltRasterDir(const std::string& dir);
+    void clearPrebuiltRasterDirs() { prebuiltDirs_.clear(); }
+    // How many SVGs this cache had to rasterise itself (none were ready on disk).
+    uint64_t rasterisedCount() const { return rasterised_; }
 
 private:
     TextureCache() = default;
@@ -82,6 +104,8 @@ private:
     float scale_ = 1;
     uint64_t generation_ = 0;
     std::string rasterCacheDir_;
+    std::vector<std::string> prebuiltDirs_;
+    uint64_t rasterised_ = 0;
     std::vector<std::string> paths_;
     std::unordered_map<std::string, TexturePtr> cache_;
     std::unordered_set<std::string> reported_;

@@ -16,8 +16,9 @@ namespace felt {
 namespace gp = google::protobuf;
 
 bool isRedactedField(std::string_view name) {
-    static constexpr std::array<std::string_view, 6> exact = {"strSession", "check", "order_id", "QQ", "email",
-                                                              "phonenum"};
+    // "device" is the quick login's device id, the only credential off the phone.
+    static constexpr std::array<std::string_view, 7> exact = {"strSession", "check",    "order_id", "QQ",
+                                                              "email",      "phonenum", "device"};
     if (std::find(exact.begin(), exact.end(), name) != exact.end()) return true;
     std::string lower(name);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });

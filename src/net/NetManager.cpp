@@ -6,12 +6,14 @@
 #include <charconv>
 
 #include "engine/Log.h"
+#include "net/Frame.h"
 #include "proto/Commands.h"
 
 namespace felt {
 
 std::shared_ptr<NetManager> NetManager::create(NetConfig config) {
     auto m = createOffline(std::move(config));
+    m->offline_ = false;
     m->qm_->connect(m->config_.host, m->config_.port, true);
     return m;
 }
@@ -19,6 +21,7 @@ std::shared_ptr<NetManager> NetManager::create(NetConfig config) {
 std::shared_ptr<NetManager> NetManager::createOffline(NetConfig config) {
     auto m = std::shared_ptr<NetManager>(new NetManager(std::move(config)));
     m->install();
+    m->offline_ = true;
     return m;
 }
 
@@ -112,7 +115,15 @@ void NetManager::receive(const char* data, size_t n) {
     // A listener may drop the last owner of this connection; it lives until the chunk is done.
     auto keep = weak_from_this().lock();
     if (!keep) return;
+    ++receiving_;
     qm_->cut(data, n, [this](const Packet& p) { dispatch(p.id, p.body); });
+    --receiving_;
+    // A handler that ended the connection still lets the rest of its chunk be cut and handled
+    // (a reply may arrive in one chunk with the frame that ends the conversation).
+    if (receiving_ == 0 && disconnectPending_) {
+        disconnectPending_ = false;
+        disconnect();
+    }
 }
 
 void NetManager::sendMsg(uint16_t id, const google::protobuf::Message& msg) {
@@ -120,7 +131,9 @@ void NetManager::sendMsg(uint16_t id, const google::protobuf::Message& msg) {
         throw eng::Error("NetManager:sendMsg " + std::to_string(id) + " " + msg.GetDescriptor()->name() +
                          " lacks required fields: " + msg.InitializationErrorString());
     logMessage("NetManager:sendMsg " + config_.name + " " + std::to_string(id), msg);
-    qm_->send(encodeFrame(id, msg));
+    std::string frame = encodeFrame(id, msg);
+    if (offline_) sent_.push_back({id, std::string(msg.GetDescriptor()->name()), frame.substr(FRAME_HEADER_SIZE)});
+    qm_->send(frame);
 }
 
 void NetManager::send(const google::protobuf::Message& msg) {
@@ -128,6 +141,10 @@ void NetManager::send(const google::protobuf::Message& msg) {
 }
 
 void NetManager::disconnect() {
+    if (receiving_ > 0) {
+        disconnectPending_ = true;
+        return;
+    }
     qm_->disconnect();
     qm_->close();
 }

@@ -27,8 +27,19 @@ struct NetPacket {
     // The command id in decimal ("202"), the packet's event name.
     std::string name() const { return std::to_string(id); }
 
-    // Parses the body as T; a body that does not parse throws eng::Error, which the dispatcher
-    // reports, and the next packet is handled. The decoded message is logged at debug level.
+    // Parses the body as T; a body that does not parse throws eng::DataError, which the
+    // dispatcher reports, and the next packet is handled. The decoded message is logged at debug level.
+    template <class T>
+    T decode(std::source_location loc = std::source_location::current()) const;
+};
+
+// A message the client sent on an offline connection, as its frame carried it.
+struct SentFrame {
+    uint16_t id = 0;
+    std::string type;  // the message type it was built as
+    std::string body;
+
+    // The body as T; a frame of another type, or a body that does not parse, throws eng::Error.
     template <class T>
     T decode(std::source_location loc = std::source_location::current()) const;
 };
@@ -48,7 +59,8 @@ public:
 
     // Creates the connection and starts connecting at once, retrying for good.
     static std::shared_ptr<NetManager> create(NetConfig config);
-    // The same without connecting (benchmarks and fuzzing feed bytes through receive()).
+    // The same without connecting: bytes come in through receive(), and what the client sends is
+    // kept in sentFrames() (benchmarks, fuzzing and the tests of the features).
     static std::shared_ptr<NetManager> createOffline(NetConfig config);
     ~NetManager();
     NetManager(const NetManager&) = delete;
@@ -73,12 +85,17 @@ public:
     // The same, with the id of the one command that carries the message's type.
     void send(const google::protobuf::Message& msg);
 
+    // Offline only: every frame sent so far, oldest first.
+    const std::vector<SentFrame>& sentFrames() const { return sent_; }
+    void clearSentFrames() { sent_.clear(); }
+
     void setConnectedListener(std::function<void()> fn) { config_.connectedlistener = std::move(fn); }
     void setRepeatConnectListener(std::function<void()> fn) { config_.repeatConnectlistener = std::move(fn); }
     void setRepeatConnectedListener(std::function<void()> fn) { config_.repeatConnectedlistener = std::move(fn); }
     void setErrorCallBack(std::function<void()> fn) { errorCallBack_ = std::move(fn); }
 
-    // Ends the connection for good: no retry follows.
+    // Ends the connection for good: no retry follows. Called by a packet handler, it takes effect
+    // once the chunk in hand has been cut and handled.
     void disconnect();
     bool isNetConnecting() const { return qm_->socket().isConnected(); }
     bool isConnecting() const { return isNetConnecting(); }
@@ -105,13 +122,28 @@ private:
     std::vector<std::pair<uint16_t, PacketListener>> pending_;  // changes made while dispatching
     std::string place_;
     int dispatching_ = 0;
+    int receiving_ = 0;
+    bool disconnectPending_ = false;
+    bool offline_ = false;
+    std::vector<SentFrame> sent_;
 };
+
+template <class T>
+T SentFrame::decode(std::source_location loc) const {
+    if (type != T::descriptor()->name())
+        throw eng::Error("frame " + std::to_string(id) + " carries " + type + ", not " + std::string(T::descriptor()->name()),
+                         loc);
+    T msg;
+    if (!msg.ParseFromString(body))
+        throw eng::Error("cannot parse " + type + " from the body of sent frame " + std::to_string(id), loc);
+    return msg;
+}
 
 template <class T>
 T NetPacket::decode(std::source_location loc) const {
     T msg;
     if (!msg.ParseFromArray(body.data(), static_cast<int>(body.size())))
-        throw eng::Error("cannot parse " + std::string(T::descriptor()->name()) + " from a body of command " +
+        throw eng::DataError("cannot parse " + std::string(T::descriptor()->name()) + " from a body of command " +
                              std::to_string(id) + " (" + std::to_string(body.size()) + " bytes)",
                          loc);
     logMessage(connection ? "NetManager:recv " + *connection + " " + name() : "NetManager:recv " + name(), msg);

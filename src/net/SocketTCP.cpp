@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "engine/Director.h"
@@ -166,12 +167,15 @@ void SocketTCP::poll() {
     const uint64_t gen = generation_;
     char buf[65536];
     size_t total = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const auto budget = std::chrono::duration<float>(timing().readBudget);
     while (total < MAX_READ_PER_POLL) {
         const ssize_t n = ::recv(fd_, buf, sizeof buf, MSG_DONTWAIT);
         if (n > 0) {
             total += size_t(n);
             raise(EVENT_DATA, std::string_view(buf, size_t(n)));
             if (gen != generation_ || fd_ < 0) return;  // closed or shut down by a listener
+            if (std::chrono::steady_clock::now() - start >= budget) return;
             continue;
         }
         if (n == 0) {

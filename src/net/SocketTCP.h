@@ -34,6 +34,9 @@ public:
         float tick = 0.1f;         // data poll and connect check
         float reconnect = 5.0f;    // delay before the next attempt
         float connectTimeout = 3.0f;
+        // One poll stops reading after this much wall time; the rest waits in the kernel for the
+        // next poll, so a flood of bytes cannot hold the frame loop.
+        float readBudget = 0.008f;
     };
     static Timing& timing();
 

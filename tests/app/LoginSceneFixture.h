@@ -5,11 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "GameArt.h"
 #include "LoginFixture.h"
 #include "ShotPath.h"
 #include "app/MyApp.h"
 #include "app/common/ClientFiles.h"
 #include "app/common/GlobalFunctions.h"
+#include "app/harness/Input.h"
 #include "app/games/hall/login/GuideStateView.h"
 #include "app/games/hall/login/HallLoginViews.h"
 #include "app/games/hall/login/LoginScene.h"
@@ -40,7 +42,7 @@ public:
     void setGuideState(int64_t g) override { guideStates.push_back(g); }
 };
 
-class LoginSceneTest : public LoginTest {
+class LoginSceneTest : public LoginTest, public Input {
 public:
     // For the tables of cases.
     void tapNamed(eng::Node* root, const std::string& name) { tap(root, name); }
@@ -52,16 +54,8 @@ protected:
         auto& loader = eng::LayoutLoader::getInstance();
         loader.clearSearchPaths();
         loader.addSearchPath(FELT_RES_DIR);
-        auto& cache = eng::TextureCache::getInstance();
-        cache.clearSearchPaths();
-        cache.addSearchPath(FELT_RES_DIR);
-        renderer = eng::Renderer::createHeadless(1136, 640);
+        renderer = gameArtRenderer();
         ASSERT_TRUE(renderer);
-        auto& d = eng::Director::getInstance();
-        d.setDesignResolution({1136, 640}, eng::ResolutionPolicy::SHOW_ALL);
-        d.setFrameSize(1136, 640);
-        renderer->setViewport(d.getViewport());
-        cache.setRenderer(renderer->sdl(), renderer->pixelScale());
 
         settings = std::make_shared<eng::Settings>();
         setUserSettings(settings);
@@ -95,22 +89,6 @@ protected:
     }
     eng::Scene* running() const { return eng::Director::getInstance().getRunningScene(); }
 
-    void tapAt(eng::Vec2 p) {
-        auto& events = eng::Director::getInstance().getEventDispatcher();
-        events.dispatchTouch(eng::TouchPhase::Began, 1, p);
-        events.dispatchTouch(eng::TouchPhase::Ended, 1, p);
-    }
-    void tap(eng::Node* root, const std::string& name) {
-        eng::Node* n = getNode(root, name);
-        ASSERT_NE(n, nullptr) << name;
-        eng::Size s = n->getContentSize();
-        tapAt(n->convertToWorldSpace({s.width / 2, s.height / 2}));
-    }
-    void pressBack() {
-        auto& events = eng::Director::getInstance().getEventDispatcher();
-        events.dispatchKey(eng::Key::Back, true);
-        events.dispatchKey(eng::Key::Back, false);
-    }
     void raise(const char* event, std::any data = {}) {
         eng::Director::getInstance().getEventDispatcher().dispatchCustom(event, std::move(data));
     }

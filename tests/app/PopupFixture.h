@@ -1,11 +1,12 @@
 #pragma once
 // A view scene with the back-key stack as the running scene, the game's own layouts and art, a
-// headless renderer for screenshots, and taps on nodes by name.
+// headless renderer for screenshots.
 #include <SDL.h>
 
 #include <memory>
 #include <string>
 
+#include "GameArt.h"
 #include "ViewFixture.h"
 #include "app/common/GlobalFunctions.h"
 #include "engine/Label.h"
@@ -20,16 +21,8 @@ protected:
     void SetUp() override {
         ViewTest::SetUp();
         eng::LayoutLoader::getInstance().addSearchPath(FELT_RES_DIR);
-        auto& cache = eng::TextureCache::getInstance();
-        cache.clearSearchPaths();
-        cache.addSearchPath(FELT_RES_DIR);
-        renderer = eng::Renderer::createHeadless(1136, 640);
+        renderer = gameArtRenderer();
         ASSERT_TRUE(renderer);
-        auto& d = eng::Director::getInstance();
-        d.setDesignResolution({1136, 640}, eng::ResolutionPolicy::SHOW_ALL);
-        d.setFrameSize(1136, 640);
-        renderer->setViewport(d.getViewport());
-        cache.setRenderer(renderer->sdl(), renderer->pixelScale());
         views.add<ViewBase>(ROOT_A, "Under", TEST_LAYOUT);
         under = enter("Under");
     }
@@ -38,20 +31,6 @@ protected:
         ViewTest::TearDown();
         eng::TextureCache::getInstance().clearSearchPaths();
         renderer.reset();
-    }
-
-    // A press and release at a design point.
-    void tapAt(eng::Vec2 p) {
-        auto& events = eng::Director::getInstance().getEventDispatcher();
-        events.dispatchTouch(eng::TouchPhase::Began, 1, p);
-        events.dispatchTouch(eng::TouchPhase::Ended, 1, p);
-    }
-    // A tap on the centre of the named node under root.
-    void tap(eng::Node* root, const std::string& name) {
-        eng::Node* n = getNode(root, name);
-        ASSERT_NE(n, nullptr) << name;
-        eng::Size s = n->getContentSize();
-        tapAt(n->convertToWorldSpace({s.width / 2, s.height / 2}));
     }
 
     // Something under the notices for screenshots: a felt table with a seat's name on it.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <memory>
 #include <ostream>
 #include <string>
@@ -58,6 +60,34 @@ TEST(UserDevice, AStoredIdIsKeptAndAnEmptyOneReplaced) {
     settings.setString(USER_DEVICE_KEY, "");
     EXPECT_TRUE(isUserDeviceForm(loadUserDevice(settings)));
     EXPECT_TRUE(isUserDeviceForm(settings.getString(USER_DEVICE_KEY)));
+}
+
+// One bad byte elsewhere in the settings must not turn the player into a new guest.
+TEST(UserDevice, SurvivesACorruptSettingsFile) {
+    struct Case {
+        const char* label;
+        bool keepIdFile;  // the id's own file is still there
+    };
+    for (const Case& c : {Case{"from its own file", true}, Case{"recovered from the corrupt text", false}}) {
+        TempDir dir;
+        const auto file = dir / "settings.json";
+        std::string first;
+        {
+            eng::Settings settings(file);
+            first = loadUserDevice(settings);
+            settings.setInt("volume", 3);
+        }
+        ASSERT_TRUE(std::filesystem::exists(dir / DEVICE_ID_FILE));
+        if (!c.keepIdFile) std::filesystem::remove(dir / DEVICE_ID_FILE);
+        std::string text = TempDir::read(file);
+        text.insert(text.find("\"volume\""), "\x01,");  // one bad byte
+        TempDir::write(file, text);
+
+        eng::Settings nextRun(file);
+        ASSERT_NE(nextRun.loadProblem(), "") << c.label;
+        EXPECT_EQ(loadUserDevice(nextRun), first) << c.label;
+        EXPECT_EQ(eng::Settings(file).getString(USER_DEVICE_KEY), first) << c.label << ": stored again";
+    }
 }
 
 TEST(UserDevice, FormIsSevenDigitsUnderscoreThreeLowerCaseLetters) {

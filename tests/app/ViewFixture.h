@@ -1,6 +1,6 @@
 #pragma once
 // A clean director with an application of its own: test scene classes under test roots, layouts
-// from tests/data, and helpers to switch scenes and press the back key.
+// from tests/data, a helper to switch scenes, and the taps and back key of Input.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/MyApp.h"
+#include "app/harness/Input.h"
 #include "engine/Director.h"
 #include "engine/EngineFixture.h"
 #include "engine/layout/LayoutLoader.h"
@@ -19,7 +20,7 @@ inline constexpr const char* ROOT_A = "test.a";
 inline constexpr const char* ROOT_B = "test.b";
 inline constexpr const char* TEST_LAYOUT = "layout/view";
 
-class ViewTest : public eng::test::EngineTest {
+class ViewTest : public eng::test::EngineTest, public Input {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -37,11 +38,6 @@ protected:
         auto view = app.enterScene(name);
         frame(0);
         return view;
-    }
-    void pressBack() {
-        auto& events = eng::Director::getInstance().getEventDispatcher();
-        events.dispatchKey(eng::Key::Back, true);
-        events.dispatchKey(eng::Key::Back, false);
     }
     eng::Scene* running() const { return eng::Director::getInstance().getRunningScene(); }
 

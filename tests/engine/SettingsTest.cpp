@@ -1,6 +1,7 @@
 #include "engine/Settings.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -179,6 +180,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptCase{"a string", R"("volume")", {}, true},
                       CorruptCase{"null", "null", {}, true},
                       CorruptCase{"bad utf8", "{\"b\": \"\xff\"}", {}, true},
+                      CorruptCase{"larger than a settings file can be", std::string(Settings::MAX_FILE_BYTES + 1, '['),
+                                  {}, true},
+                      CorruptCase{"nested deeper than a flat object",
+                                  std::string(200, '[') + std::string(200, ']'), {}, true},
                       CorruptCase{"values of other kinds are ignored",
                                   R"({"volume": 4, "b": true, "f": 1.5, "o": {}, "l": [], "z": null,
                                       "huge": 18446744073709551615})",
@@ -200,6 +205,64 @@ TEST_F(SettingsTest, AnUnreadableFileIsReportedAndNeverCrashes) {
     EXPECT_EQ(s.getInt("a"), 2) << "kept in memory";
     EXPECT_EQ(logs.problems("cannot write"), 1) << "a run of failed writes is reported once";
     EXPECT_EQ(namesIn(dir()), std::vector<std::string>{"settings.json"}) << "no temporary file left behind";
+}
+
+// A file that exists but cannot be read may hold everything: it is never replaced, the changes
+// wait in memory, and once it reads again they are merged over what it held.
+TEST_F(SettingsTest, AFileThatCannotBeReadIsNeverReplaced) {
+    fs::create_directories(dir());
+    fs::create_symlink(file().filename(), file());  // a loop: every open fails, even for root
+    Settings s(file());
+    EXPECT_EQ(logs.problems("settings.json"), 1);
+    EXPECT_FALSE(s.setInt("fresh", 1));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file()))) << "still what it was";
+    EXPECT_EQ(s.getInt("fresh"), 1);
+
+    fs::remove(file());
+    writeFile(R"({"old": 7, "fresh": 0})");
+    ASSERT_TRUE(s.setInt("later", 2));
+    Settings reread(file());
+    EXPECT_EQ(reread.getInt("old"), 7) << "what the file held survives";
+    EXPECT_EQ(reread.getInt("fresh"), 1) << "changes made meanwhile win";
+    EXPECT_EQ(reread.getInt("later"), 2);
+}
+
+// The original of a corrupt file goes only once its copy is complete.
+TEST_F(SettingsTest, ACorruptFileStaysWhenItsCopyCannotBeMade) {
+    const std::string text = R"({"user_device": "1234567_abc", "volume": })";
+    writeFile(text);
+    fs::path copy = file();
+    copy += ".corrupt";
+    fs::create_directories(copy);  // the copy cannot land
+    Settings s(file());
+    EXPECT_FALSE(s.setInt("fresh", 1));
+    EXPECT_EQ(TempDir::read(file()), text);
+    fs::remove(copy);
+    ASSERT_TRUE(s.setInt("fresh", 1));
+    EXPECT_EQ(TempDir::read(copy), text);
+}
+
+// The parser's own message quotes the text around the fault; the device id sits there.
+TEST_F(SettingsTest, AParseErrorNamesThePlaceNotTheTextAndKeysCanBeRecovered) {
+    writeFile(R"({"user_device": "1234567_abc", "volume": 4,, "ip": "10.0.0.1"})");
+    Settings s(file());
+    EXPECT_NE(s.loadProblem().find("at byte"), std::string::npos) << s.loadProblem();
+    EXPECT_EQ(s.loadProblem().find("1234567"), std::string::npos);
+    EXPECT_EQ(logs.problems("1234567"), 0);
+    EXPECT_EQ(s.recoverString("user_device"), "1234567_abc");
+    EXPECT_EQ(s.recoverString("ip"), "10.0.0.1");
+    EXPECT_EQ(s.recoverString("volume"), "") << "not a string";
+    EXPECT_EQ(Settings(fs::path(tmp / "none.json")).recoverString("user_device"), "");
+}
+
+TEST_F(SettingsTest, AModeZeroFileIsKept) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    writeFile(R"({"old": 7})");
+    fs::permissions(file(), fs::perms::none);
+    Settings s(file());
+    EXPECT_FALSE(s.setInt("fresh", 1));
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(TempDir::read(file()), R"({"old": 7})");
 }
 
 TEST(SettingsMemory, WithoutAFileNothingTouchesTheDisk) {

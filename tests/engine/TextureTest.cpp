@@ -1,15 +1,13 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
-#include <spdlog/spdlog.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "HeadlessFixture.h"
+#include "LogCapture.h"
 #include "engine/LayerColor.h"
 #include "engine/Sprite.h"
 
@@ -33,13 +31,10 @@ protected:
         std::ofstream(dir / "broken.png") << "not a png at all";
         TextureCache::getInstance().addSearchPath(dir.string());
 
-        logged = std::make_shared<std::ostringstream>();
-        previous = spdlog::default_logger();
-        spdlog::set_default_logger(std::make_shared<spdlog::logger>(
-            "test", std::make_shared<spdlog::sinks::ostream_sink_mt>(*logged)));
+        logged = std::make_unique<LogCapture>();
     }
     void TearDown() override {
-        spdlog::set_default_logger(previous);
+        logged.reset();
         HeadlessTest::TearDown();
         std::error_code ec;
         fs::remove_all(dir, ec);
@@ -52,15 +47,8 @@ protected:
         ASSERT_EQ(rc, 0) << IMG_GetError();
     }
 
-    static size_t count(const std::string& hay, const std::string& needle) {
-        size_t n = 0;
-        for (size_t i = hay.find(needle); i != std::string::npos; i = hay.find(needle, i + 1)) ++n;
-        return n;
-    }
-
     fs::path dir;
-    std::shared_ptr<std::ostringstream> logged;
-    std::shared_ptr<spdlog::logger> previous;
+    std::unique_ptr<LogCapture> logged;
 };
 
 struct LoadCase {
@@ -74,7 +62,7 @@ class TextureLoad : public TextureTest, public ::testing::WithParamInterface<Loa
 TEST_P(TextureLoad, ResolvesAndSizes) {
     const LoadCase& c = GetParam();
     TexturePtr t = TextureCache::getInstance().get(c.name);
-    ASSERT_TRUE(t) << c.name << ": " << logged->str();
+    ASSERT_TRUE(t) << c.name << ": " << logged->text();
     EXPECT_EQ(t->pixelWidth(), c.pixelW) << c.name;
     EXPECT_EQ(t->pixelHeight(), c.pixelH) << c.name;
     EXPECT_EQ(t->size(), c.size) << c.name;
@@ -144,8 +132,8 @@ TEST_P(TextureMissing, IsNullLoggedOnceAndDrawsNothing) {
     EXPECT_EQ(sprite->getTexture(), nullptr);
     EXPECT_EQ(sprite->getContentSize(), Size(0, 0));
     EXPECT_EQ(pixelAtDesign(shot().get(), {568, 320}), bg);
-    const std::string log = logged->str();
-    EXPECT_EQ(count(log, "[warning]"), 1u) << log;
+    const std::string log = logged->text();
+    EXPECT_EQ(logged->problems(""), 1) << log;
     EXPECT_NE(log.find(c.name), std::string::npos) << log;
     EXPECT_NE(log.find(c.reason), std::string::npos) << log;
 }

@@ -115,6 +115,7 @@ TEST_F(DispatchTest, AddObserverReplacesAndDisconnectsTheConnectionOfTheSameName
 }
 
 // The login connection ends from inside its own handler; the registry may hold its last reference.
+// The rest of the chunk in hand is still cut and handled before it goes.
 TEST_F(DispatchTest, AHandlerMayDropItsOwnConnection) {
     auto login = connectTo(Conversation::Login);
     center.addObserver("login", login);
@@ -127,7 +128,7 @@ TEST_F(DispatchTest, AHandlerMayDropItsOwnConnection) {
     login.reset();
     server->sendRaw(Conversation::Login, encodeFrame(105, "") + encodeFrame(105, ""));
     run(0.2);
-    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(handled, 2);
     EXPECT_TRUE(weak.expired());
     EXPECT_TRUE(reports.empty());
     run(10);

@@ -155,5 +155,36 @@ TEST_F(FramingTest, HalfAFrameBeforeADropIsForgotten) {
     EXPECT_EQ(got[0].first, 202);
 }
 
+// An offline connection keeps what would have gone out, as the frame carries it; a connected one
+// keeps nothing.
+TEST_F(FramingTest, AnOfflineConnectionKeepsTheFramesSentAndOnlyThose) {
+    NetConfig config;
+    config.name = "game";
+    auto offline = NetManager::createOffline(config);
+    LoginGameServerClientMsg login;
+    login.set_strsession("abc");
+    login.set_id(10001);
+    offline->sendMsg(201, login);
+    offline->send(HeartServerClientMsg());
+    LoginGameServerClientMsg incomplete;
+    EXPECT_THROW(offline->sendMsg(201, incomplete), eng::Error);
+
+    const auto& frames = offline->sentFrames();
+    ASSERT_EQ(frames.size(), 2u) << "a refused message is not kept";
+    EXPECT_EQ(frames[0].id, 201);
+    EXPECT_EQ(frames[0].body, bytes({0x0a, 3, 'a', 'b', 'c', 0x10, 0x91, 0x4e}));
+    const auto back = frames[0].decode<LoginGameServerClientMsg>();
+    EXPECT_EQ(back.strsession(), "abc") << "the frame holds the secret the log blanks";
+    EXPECT_EQ(back.id(), 10001);
+    EXPECT_THROW(frames[0].decode<HeartServerClientMsg>(), eng::Error) << "not the type it was built as";
+    EXPECT_EQ(frames[1].id, 200);
+    EXPECT_TRUE(frames[1].body.empty());
+    offline->clearSentFrames();
+    EXPECT_TRUE(offline->sentFrames().empty());
+
+    net->sendMsg(201, login);
+    EXPECT_TRUE(net->sentFrames().empty());
+}
+
 }  // namespace
 }  // namespace felt::test

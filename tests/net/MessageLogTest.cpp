@@ -21,6 +21,9 @@ TEST(MessageLog, SecretsAndContactDetailsNeverReachTheDump) {
     VarloSDKPayResultServerMsg pay;
     pay.set_order_id("ord-555");
     pay.set_result(1);
+    QuickLoginClientMsg quick;
+    quick.set_device("1234567_abc");
+    quick.set_os("Linux");
     SendConnectInfoServerMsg connect;
     connect.set_serverip("10.0.0.1");
     connect.set_strsession("tok-456");
@@ -35,6 +38,7 @@ TEST(MessageLog, SecretsAndContactDetailsNeverReachTheDump) {
         {&contact, {"11223344", "a@b.c", "13800000000"}, {}},
         {&pay, {"ord-555"}, {"result: 1"}},
         {&connect, {"tok-456"}, {"10.0.0.1"}},
+        {&quick, {"1234567_abc"}, {"Linux"}},
     };
     for (const auto& c : cases) {
         const std::string dump = redactedDump(*c.msg);

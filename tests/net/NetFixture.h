@@ -2,17 +2,15 @@
 // A clean director on a manual clock, the test peer on loopback attached to the same scheduler,
 // and a capture of log lines and error reports. Minutes of reconnecting run in milliseconds.
 #include <gtest/gtest.h>
-#include <spdlog/sinks/base_sink.h>
-#include <spdlog/spdlog.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "TestServer.h"
 #include "engine/Director.h"
 #include "engine/Guard.h"
+#include "engine/LogCapture.h"
 #include "engine/Scheduler.h"
 #include "net/Frame.h"
 #include "net/NetManager.h"
@@ -25,15 +23,6 @@ using testserver::Fault;
 using testserver::Scenario;
 using testserver::TestServer;
 
-class LineSink final : public spdlog::sinks::base_sink<std::mutex> {
-public:
-    std::vector<std::string> lines;
-
-protected:
-    void sink_it_(const spdlog::details::log_msg& msg) override { lines.emplace_back(msg.payload.begin(), msg.payload.end()); }
-    void flush_() override {}
-};
-
 class NetTest : public ::testing::Test {
 protected:
     static constexpr double STEP = 0.05;
@@ -43,11 +32,7 @@ protected:
         clock_ = std::make_shared<eng::ManualClock>();
         eng::Director::getInstance().setClock(clock_);
         SocketTCP::timing() = {};
-        sink_ = std::make_shared<LineSink>();
-        oldLogger_ = spdlog::default_logger();
-        auto logger = std::make_shared<spdlog::logger>("test", sink_);
-        logger->set_level(spdlog::level::debug);
-        spdlog::set_default_logger(logger);
+        log_ = std::make_unique<eng::test::LogCapture>();
         oldReporter_ = eng::setErrorReporter([this](const eng::ErrorReport& r) { reports.push_back(r); });
         server = std::make_unique<TestServer>(scenario());
         server->start();
@@ -59,7 +44,7 @@ protected:
         server.reset();
         eng::Director::reset();
         eng::setErrorReporter(std::move(oldReporter_));
-        spdlog::set_default_logger(oldLogger_);
+        log_.reset();
     }
 
     virtual Scenario scenario() { return {}; }
@@ -92,11 +77,7 @@ protected:
         return net;
     }
 
-    bool logged(const std::string& text) const {
-        for (const auto& l : sink_->lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
+    bool logged(const std::string& text) const { return log_->logged(text); }
 
     std::unique_ptr<TestServer> server;
     NetNotifyCenter center;
@@ -104,8 +85,7 @@ protected:
 
 private:
     std::shared_ptr<eng::ManualClock> clock_;
-    std::shared_ptr<LineSink> sink_;
-    std::shared_ptr<spdlog::logger> oldLogger_;
+    std::unique_ptr<eng::test::LogCapture> log_;
     eng::ErrorReporter oldReporter_;
 };
 

@@ -1,4 +1,9 @@
 // The connection's life on the manual clock: connect, drop, the 6 s retry, the 4 s time-out.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "GameMessage.pb.h"
 #include "NetFixture.h"
 
@@ -137,8 +142,9 @@ TEST_F(SocketTest, DisconnectEndsForGood) {
     EXPECT_TRUE(server->frames().empty());
 }
 
-// A listener that disconnects from inside the data event ends the poll: no event, no retry.
-TEST_F(SocketTest, DisconnectFromADataListenerRaisesNothingMore) {
+// A listener that disconnects from inside the data event ends the connection once the chunk in
+// hand has been cut: the frame after it is still handled, then no event, no retry.
+TEST_F(SocketTest, DisconnectFromADataListenerFinishesItsChunkThenRaisesNothingMore) {
     auto net = connectTo(Conversation::Login);
     watch(net->socket());
     int handled = 0;
@@ -148,7 +154,7 @@ TEST_F(SocketTest, DisconnectFromADataListenerRaisesNothingMore) {
     });
     server->sendRaw(Conversation::Login, encodeFrame(101, "") + encodeFrame(101, ""));
     run(15);
-    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(handled, 2);
     EXPECT_EQ(tl.names(), (std::vector<std::string>{"SOCKET_TCP_CLOSED", "SOCKET_TCP_CLOSE"}));
     EXPECT_TRUE(tl.attempts.empty());
 }
@@ -160,6 +166,75 @@ TEST_F(SocketTest, TimingIsSharedByAllSockets) {
     EXPECT_FLOAT_EQ(SocketTCP::timing().reconnect, 7.5f);
     b->setConnFailTime(2.0f);
     EXPECT_FLOAT_EQ(SocketTCP::timing().connectTimeout, 2.0f);
+}
+
+}  // namespace
+}  // namespace felt::test
+
+namespace felt::test {
+namespace {
+
+// A listening socket of the test's own, so the bytes are all in the kernel before the first poll.
+class RawPeer {
+public:
+    RawPeer() {
+        listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(listen_, 1);
+        socklen_t len = sizeof a;
+        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+    }
+    ~RawPeer() {
+        if (conn_ >= 0) ::close(conn_);
+        ::close(listen_);
+    }
+    int port() const { return port_; }
+    bool accept() { return (conn_ = ::accept(listen_, nullptr, nullptr)) >= 0; }
+    void write(const std::string& bytes) {
+        int size = 8 << 20;
+        ::setsockopt(conn_, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+        size_t off = 0;
+        while (off < bytes.size()) {
+            ssize_t n = ::send(conn_, bytes.data() + off, bytes.size() - off, 0);
+            if (n <= 0) return;
+            off += size_t(n);
+        }
+    }
+
+private:
+    int listen_ = -1, conn_ = -1, port_ = 0;
+};
+
+// A flood cannot hold the frame: a poll whose time is spent leaves the rest in the kernel for the
+// next poll, and nothing is lost on the way.
+TEST_F(SocketTest, APollStopsReadingWhenItsTimeIsSpentAndLosesNothing) {
+    for (float budget : {0.0f, 10.0f}) {
+        SocketTCP::timing().readBudget = budget;
+        RawPeer peer;
+        NetConfig cfg;
+        cfg.name = "game";
+        cfg.host = "127.0.0.1";
+        cfg.port = peer.port();
+        auto net = NetManager::create(cfg);
+        ASSERT_TRUE(peer.accept());
+        ASSERT_TRUE(runUntil([&] { return net->isNetConnecting(); }));
+        int handled = 0;
+        net->addEventListener("101", [&](const NetPacket&) { ++handled; });
+        constexpr int FRAMES = 40000;  // 320 KB, five reads of 64 KiB
+        std::string flood;
+        for (int i = 0; i < FRAMES; ++i) flood += encodeFrame(101, "");
+        peer.write(flood);
+        ::usleep(20000);  // loopback delivery
+        run(0.1);         // one poll
+        if (budget == 0) EXPECT_LE(handled, 65536 / 8) << "one read, then the frame goes on";
+        else EXPECT_EQ(handled, FRAMES);
+        ASSERT_TRUE(runUntil([&] { return handled == FRAMES; }, 10)) << handled;
+        net->disconnect();
+    }
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ public:
 
     // nullptr when no class of that name is under that root.
     const ViewClass* find(std::string_view root, std::string_view name) const;
+    // Every class, by (root, name).
+    const std::map<std::pair<std::string, std::string>, ViewClass>& all() const { return classes_; }
     void clear() { classes_.clear(); }
 
 private:

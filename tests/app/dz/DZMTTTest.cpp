@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/dynamic_message.h>
-#include <google/protobuf/text_format.h>
 
 #include <any>
 #include <climits>
@@ -21,6 +20,7 @@
 #include "app/common/QmConstant.h"
 #include "app/common/Registry.h"
 #include "app/dz/LogicFixture.h"
+#include "app/harness/Input.h"
 #include "app/games/dz/common/DZBannerView.h"
 #include "app/games/dz/hall/DZCommonModel.h"
 #include "app/games/dz/mtt/DZMTTLogic.h"
@@ -130,7 +130,7 @@ TEST_P(MTTRequestTest, SendsItsMessageWithTheMatchId) {
     ASSERT_NE(desc, nullptr);
     google::protobuf::DynamicMessageFactory factory;
     std::unique_ptr<google::protobuf::Message> msg(factory.GetPrototype(desc)->New());
-    ASSERT_TRUE(google::protobuf::TextFormat::ParseFromString(out[0].dump, msg.get())) << out[0].dump;
+    ASSERT_TRUE(msg->ParseFromString(out[0].body));
     const auto* field = desc->FindFieldByName("nMatchID");
     ASSERT_NE(field, nullptr);
     ASSERT_TRUE(msg->GetReflection()->HasField(*msg, field)) << "0 is sent, not left out";
@@ -581,11 +581,7 @@ TEST_F(MTTTest, StartNoticeRaisesTheBannerBeforeItsEventAndEnterSendsTheRequest)
 
     EXPECT_TRUE(sent().empty());
     eng::ui::Button* enter = b->getButton("Button_Right");
-    eng::Size s = enter->getContentSize();
-    eng::Vec2 at = enter->convertToWorldSpace({s.width / 2, s.height / 2});
-    auto& events = eng::Director::getInstance().getEventDispatcher();
-    events.dispatchTouch(eng::TouchPhase::Began, 1, at);
-    events.dispatchTouch(eng::TouchPhase::Ended, 1, at);
+    test::Input::tapCentre(*enter);
     auto out = sent();
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].id, 262);
@@ -690,11 +686,7 @@ TEST_F(MTTTest, TheBannerOutlivingTheClientEntersNothing) {
     eng::NodePtr keep = banner()->shared_from_this();
     logic.reset();
     eng::ui::Button* enter = static_cast<DZBannerView*>(keep.get())->getButton("Button_Right");
-    eng::Size s = enter->getContentSize();
-    eng::Vec2 at = enter->convertToWorldSpace({s.width / 2, s.height / 2});
-    auto& events = eng::Director::getInstance().getEventDispatcher();
-    events.dispatchTouch(eng::TouchPhase::Began, 1, at);
-    events.dispatchTouch(eng::TouchPhase::Ended, 1, at);
+    test::Input::tapCentre(*enter);
     EXPECT_TRUE(static_cast<DZBannerView*>(keep.get())->isClosing());
     EXPECT_TRUE(sent().empty());
 }

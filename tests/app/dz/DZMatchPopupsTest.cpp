@@ -49,23 +49,12 @@ int64_t localStart() {
     return static_cast<int64_t>(std::mktime(&tm));
 }
 
-class LogCopy final : public spdlog::sinks::base_sink<std::mutex> {
-public:
-    std::vector<std::string> lines;
-
-protected:
-    void sink_it_(const spdlog::details::log_msg& msg) override { lines.emplace_back(msg.payload.begin(), msg.payload.end()); }
-    void flush_() override {}
-};
-
 // The tournament popups on a plain scene, over the tournament, table and bag clients of an
 // offline "game" connection.
 class MatchPopupTest : public test::TableWidgetTest {
 protected:
     void SetUp() override {
         TableWidgetTest::SetUp();
-        log = std::make_shared<LogCopy>();
-        spdlog::default_logger()->sinks().push_back(log);
         mtt = std::make_shared<DZMTTLogic>(center, [this] { return svrNow; });
         bag = std::make_shared<DZBagLogic>(center);
         Registry::shared().set("DZMTTLogic", mtt);
@@ -150,7 +139,6 @@ protected:
     int64_t svrNow = 1'800'000'000;
     std::shared_ptr<DZMTTLogic> mtt;
     std::shared_ptr<DZBagLogic> bag;
-    std::shared_ptr<LogCopy> log;
 };
 
 // ---- the popup frame
@@ -657,7 +645,7 @@ TEST_P(ContactAcceptTest, SendsAndClosesOnlyWithOneValidField) {
     if (c.accepted) {
         // All three go, the empty ones too, and the log shows none of them.
         EXPECT_TRUE(posts[0].has_qq() && posts[0].has_email() && posts[0].has_phonenum());
-        for (const auto& line : log->lines)
+        for (const auto& line : capture->lines())
             for (const char* secret : {c.qq, c.mail, c.phone})
                 if (*secret) { EXPECT_EQ(line.find(secret), std::string::npos) << line; }
     }

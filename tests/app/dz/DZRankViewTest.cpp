@@ -26,6 +26,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
+#include "packages/mvc/PopupRegistry.h"
 #include "packages/mvc/Require.h"
 #include "packages/mvc/ViewBase.h"
 #include "packages/mvc/ViewRegistry.h"
@@ -51,6 +52,15 @@ std::string text(eng::Node& root, const char* name) { return part<eng::Label>(ro
 bool shown(eng::Node& root, const char* name) { return part(root, name).isVisible(); }
 std::string image(eng::Node& root, const char* name) {
     return part<eng::ui::ImageView>(root, name).getImageName();
+}
+
+// As the lobby's menu does: the popup by its registered name, over the running scene.
+std::shared_ptr<DZRankView> openRankView() {
+    const auto* make = PopupRegistry::shared().find(DZRankView::NAME);
+    if (!make) return nullptr;
+    auto view = std::dynamic_pointer_cast<DZRankView>((*make)());
+    if (view) eng::Director::getInstance().getRunningScene()->addChild(view);
+    return view;
 }
 
 // What a row or the own entry shows in the columns every board shares.

@@ -124,7 +124,7 @@ TEST_F(RoomTest, RequestsCarryExactlyTheirFields) {
         EXPECT_EQ(s.id, 205);
         auto m = as<WantEnterTableClientMsg>(s);
         // Zeroes are written too: (0, 0) is the quick start, not an empty request.
-        ASSERT_TRUE(m.has_id() && m.has_roomid()) << s.dump;
+        ASSERT_TRUE(m.has_id() && m.has_roomid()) << m.ShortDebugString();
         EXPECT_EQ(m.id(), enters[i].id);
         EXPECT_EQ(m.roomid(), enters[i].second);
     }
@@ -133,7 +133,7 @@ TEST_F(RoomTest, RequestsCarryExactlyTheirFields) {
         const auto& s = out[1 + enters.size() + i];
         EXPECT_EQ(s.id, 207);
         auto m = as<QureyTableListClientMsg>(s);
-        ASSERT_TRUE(m.has_id() && m.has_pageindex()) << s.dump;
+        ASSERT_TRUE(m.has_id() && m.has_pageindex()) << m.ShortDebugString();
         EXPECT_EQ(m.id(), pages[i].id);
         EXPECT_EQ(m.pageindex(), pages[i].second);
         EXPECT_FALSE(m.has_roomid());

@@ -81,7 +81,7 @@ TEST_F(ShopTest, RequestsCarryTheirFields) {
     EXPECT_EQ(out[3].id, 340);
     auto pay = as<VarloSDKPayClientMsg>(out[3]);
     EXPECT_EQ(pay.shopitemid(), 7);
-    EXPECT_EQ(pay.order_id(), "***");  // set, and never in a log
+    EXPECT_EQ(pay.order_id(), "1766800000123#5");  // sent as given, and never in a log
     EXPECT_FALSE(logged("1766800000123"));
 }
 
@@ -256,7 +256,8 @@ TEST_F(PaymentTest, ASucceededPaymentIsReportedAndItsAnswerRaised) {
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].id, 340);
     EXPECT_EQ(as<VarloSDKPayClientMsg>(out[0]).shopitemid(), 7);
-    EXPECT_EQ(as<VarloSDKPayClientMsg>(out[0]).order_id(), "***");
+    EXPECT_EQ(as<VarloSDKPayClientMsg>(out[0]).order_id(), "1766800000431#1");
+    EXPECT_FALSE(logged("1766800000431"));
 
     VarloSDKPayResultServerMsg r;
     r.set_result(1);

@@ -10,8 +10,10 @@
 #include "app/common/ClientFiles.h"
 #include "app/games/hall/login/G_User.h"
 #include "app/games/hall/login/LoginLogic.h"
+#include "app/harness/Input.h"
 #include "engine/Audio.h"
 #include "net/NetManager.h"
+#include "packages/mvc/PopupRegistry.h"
 #include "packages/mvc/ViewRegistry.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -96,7 +98,8 @@ ClientHarness::~ClientHarness() {
     peer_->detach();
     eng::Director::reset();
     Registry::shared().clear();
-    ViewRegistry::shared().clear();  // the next boot registers its views again
+    ViewRegistry::shared().clear();  // the next boot registers its views and popups again
+    PopupRegistry::shared().clear();
     eng::TextureCache::getInstance().setRenderer(nullptr, 1);
     renderer_.reset();
     platform::setYVTool(nullptr);
@@ -130,17 +133,15 @@ eng::Node* ClientHarness::waitFor(std::string_view name, double maxSeconds) {
 }
 
 void ClientHarness::tapAt(eng::Vec2 p) {
-    auto& events = eng::Director::getInstance().getEventDispatcher();
-    events.dispatchTouch(eng::TouchPhase::Began, 0, p);
-    events.dispatchTouch(eng::TouchPhase::Ended, 0, p);
+    Input::tapAt(p);
     advance(FRAME);
 }
 
 bool ClientHarness::tap(std::string_view name) {
     auto* n = find(name);
     if (!n) return false;
-    const auto size = n->getContentSize();
-    tapAt(n->convertToWorldSpace({size.width / 2, size.height / 2}));
+    Input::tapCentre(*n);
+    advance(FRAME);
     return true;
 }
 
@@ -171,9 +172,7 @@ bool ClientHarness::tapLogin() {
 }
 
 void ClientHarness::pressBack() {
-    auto& events = eng::Director::getInstance().getEventDispatcher();
-    events.dispatchKey(eng::Key::Back, true);
-    events.dispatchKey(eng::Key::Back, false);
+    Input::pressBack();
     advance(FRAME);
 }
 

@@ -69,17 +69,6 @@ protected:
         under.reset();
         ViewTest::TearDown();
     }
-    void tap(eng::Node* root, const std::string& name) {
-        eng::Node* n = eng::findNode(root, name);
-        ASSERT_NE(n, nullptr) << name;
-        eng::Size s = n->getContentSize();
-        tapAt(n->convertToWorldSpace({s.width / 2, s.height / 2}));
-    }
-    void tapAt(eng::Vec2 p) {
-        auto& events = eng::Director::getInstance().getEventDispatcher();
-        events.dispatchTouch(eng::TouchPhase::Began, 1, p);
-        events.dispatchTouch(eng::TouchPhase::Ended, 1, p);
-    }
     std::shared_ptr<KitPopup> open(PopupLayout spec = {POPUP_LAYOUT}) {
         auto p = KitPopup::create(std::move(spec));
         under->addChild(p, 10);

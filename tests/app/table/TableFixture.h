@@ -1,16 +1,12 @@
 #pragma once
 // The table protocol client on an offline "game" connection: server messages are fed as frames,
-// sent messages are read back from the connection's debug dump, stand-in table scenes are
+// the frames sent are kept by the connection, stand-in table scenes are
 // registered under the table roots, and one journal records scene entries, list queries and table events in order.
 #include <GameMessage.pb.h>
-#include <google/protobuf/text_format.h>
 #include <gtest/gtest.h>
-#include <spdlog/sinks/base_sink.h>
-#include <spdlog/spdlog.h>
 
 #include <any>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -25,22 +21,15 @@
 #include "engine/EngineFixture.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Guard.h"
+#include "engine/LogCapture.h"
 #include "net/Frame.h"
 #include "net/NetManager.h"
 #include "net/NetNotifyCenter.h"
+#include "net/SentFrames.h"
 #include "packages/mvc/ViewBase.h"
 #include "packages/mvc/ViewRegistry.h"
 
 namespace felt::test {
-
-class TableLogSink final : public spdlog::sinks::base_sink<std::mutex> {
-public:
-    std::vector<std::string> lines;
-
-protected:
-    void sink_it_(const spdlog::details::log_msg& msg) override { lines.emplace_back(msg.payload.begin(), msg.payload.end()); }
-    void flush_() override {}
-};
 
 inline const char* const ALL_TABLE_EVENTS[] = {
     TABLE_SITDOWN,      TABLE_UPDATE_TABLE_DATA, TABLE_UPDATE_SEAT,      TABLE_SET_DEALER,     TABLE_UPDATE_PLAYER_DATA,
@@ -102,12 +91,6 @@ inline std::string snapshot(const TableModel& m) {
     return o.str();
 }
 
-struct SentMessage {
-    uint16_t id = 0;
-    std::string name;
-    std::string text;  // text format
-};
-
 inline const std::pair<const char*, const char*> TABLE_SCENES[] = {
     {"app.games.dz.table", "TableView"}, {"app.games.dz.mtt", "DZMatchTableView"}, {"app.games.dz.sng", "DZSNGTableView"}};
 
@@ -121,11 +104,7 @@ protected:
                           lastView = v;
                           return v;
                       }});
-        sink_ = std::make_shared<TableLogSink>();
-        oldLogger_ = spdlog::default_logger();
-        auto logger = std::make_shared<spdlog::logger>("table", sink_);
-        logger->set_level(spdlog::level::debug);
-        spdlog::set_default_logger(logger);
+        log_ = std::make_unique<eng::test::LogCapture>();
         oldReporter_ = eng::setErrorReporter([this](const eng::ErrorReport& r) { reports.push_back(r); });
 
         NetConfig config;
@@ -155,7 +134,7 @@ protected:
         Registry::shared().clear();
         EngineTest::TearDown();
         eng::setErrorReporter(std::move(oldReporter_));
-        spdlog::set_default_logger(oldLogger_);
+        log_.reset();
         EXPECT_TRUE(reports.empty()) << reports.front().message;
     }
 
@@ -171,45 +150,18 @@ protected:
     void clear() {
         journal.clear();
         payloads.clear();
-        sink_->lines.clear();
+        log_->clear();
+        net->clearSentFrames();
     }
 
-    std::vector<SentMessage> sent() const {
-        static const std::string prefix = "NetManager:sendMsg game ";
-        std::vector<SentMessage> out;
-        for (const auto& l : sink_->lines) {
-            if (l.rfind(prefix, 0) != 0) continue;
-            std::istringstream in(l.substr(prefix.size()));
-            SentMessage s;
-            in >> s.id >> s.name;
-            std::string rest;
-            std::getline(in, rest);
-            auto open = rest.find('{');
-            auto close = rest.rfind('}');
-            s.text = rest.substr(open + 1, close - open - 1);
-            out.push_back(s);
-        }
-        return out;
-    }
-
-    // The sent messages of one command, parsed back.
+    const std::vector<SentFrame>& sent() const { return net->sentFrames(); }
+    // The sent messages of one command, decoded.
     template <class M>
     std::vector<M> sentOf(uint16_t id) const {
-        std::vector<M> out;
-        for (const auto& s : sent()) {
-            if (s.id != id) continue;
-            M m;
-            EXPECT_TRUE(google::protobuf::TextFormat::ParseFromString(s.text, &m)) << s.text;
-            out.push_back(m);
-        }
-        return out;
+        return test::sentOf<M>(*net, id);
     }
 
-    bool logged(const std::string& text) const {
-        for (const auto& l : sink_->lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
+    bool logged(const std::string& text) const { return log_->logged(text); }
 
     template <class T>
     const T& payload(size_t i) const {
@@ -227,8 +179,7 @@ protected:
     std::vector<eng::ErrorReport> reports;
 
 private:
-    std::shared_ptr<TableLogSink> sink_;
-    std::shared_ptr<spdlog::logger> oldLogger_;
+    std::unique_ptr<eng::test::LogCapture> log_;
     eng::ErrorReporter oldReporter_;
 };
 

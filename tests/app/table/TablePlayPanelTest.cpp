@@ -169,10 +169,7 @@ protected:
     void slideTo(int p) {
         eng::ui::Slider* s = play().getAddPanel().getAddSlider();
         const eng::Size size = s->getContentSize();
-        const eng::Vec2 at = s->convertToWorldSpace({size.width * static_cast<float>(p) / 10.0f, size.height / 2});
-        auto& events = eng::Director::getInstance().getEventDispatcher();
-        events.dispatchTouch(eng::TouchPhase::Began, 1, at);
-        events.dispatchTouch(eng::TouchPhase::Ended, 1, at);
+        tapAt(s->convertToWorldSpace({size.width * static_cast<float>(p) / 10.0f, size.height / 2}));
     }
 
     void tapButton(int position) { tap(play().getButton(position).getRoot(), "Button_play"); }

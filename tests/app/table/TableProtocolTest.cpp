@@ -148,7 +148,7 @@ TEST_P(TalkRequestTest, CarriesExactlyTheOneFieldGiven) {
     auto msgs = sent();
     ASSERT_EQ(msgs.size(), 1u);
     EXPECT_EQ(msgs[0].id, 300);
-    EXPECT_EQ(msgs[0].text, GetParam().wire);
+    EXPECT_EQ(msgs[0].decode<WantTalkClientMsg>().ShortDebugString(), GetParam().wire);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TalkRequestTest,

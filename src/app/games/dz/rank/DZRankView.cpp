@@ -11,7 +11,6 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
 #include "engine/ui/ListView.h"
 #include "packages/mvc/Event.h"
 
@@ -164,17 +163,6 @@ void DZRankView::removeNow() {
     stopAllActions();
     list_.clear();
     removeFromParent();
-}
-
-std::shared_ptr<DZRankView> openRankView() {
-    eng::Scene* scene = eng::Director::getInstance().getRunningScene();
-    if (!scene) {
-        eng::log::warn("DZRankView: no running scene to open on");
-        return nullptr;
-    }
-    auto view = DZRankView::create();
-    scene->addChild(view);
-    return view;
 }
 
 }  // namespace felt

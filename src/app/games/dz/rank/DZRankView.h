@@ -29,7 +29,8 @@ public:
     static constexpr float ROW_DELAY = 0.03f;
     enum Tab { TAB_CHIP = 1, TAB_LEVEL = 2, TAB_PROFIT = 3 };
 
-    // Uses the given logic or, without one, the registry's "DZRankLogic" (and "DZCommonModel"
+    // Registered as "DZRankView" in the popup registry; the lobby's menu adds one to the running
+    // scene, on the chip board. Uses the given logic or, without one, the registry's "DZRankLogic" (and "DZCommonModel"
     // for the diamonds). A tab outside 1-3 opens the chip board. Throws eng::Error when the
     // layout cannot be loaded or lacks a part.
     static std::shared_ptr<DZRankView> create(int selectIdx = TAB_CHIP, DZRankLogic* logic = nullptr);
@@ -68,9 +69,5 @@ private:
     eng::ui::ListView* listView_ = nullptr;
     bool removed_ = false;
 };
-
-// The lobby's menu entry: a new panel on the chip board over the running scene. Returns it, or
-// nullptr when no scene runs.
-std::shared_ptr<DZRankView> openRankView();
 
 }  // namespace felt
