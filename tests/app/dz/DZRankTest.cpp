@@ -130,11 +130,11 @@ struct BoardCase {
 void PrintTo(const BoardCase& c, std::ostream* os) { *os << c.name; }
 
 const BoardCase BOARDS[] = {
-    {"Level", 331, EVENT_RANK_UPDATE_EXP_LIST, levelBody, levelRecord, &DZRankModel::getLevelRankData,
+    {"Level", 331, EVENT_RANK_UPDATE_EXP_LIST.name, levelBody, levelRecord, &DZRankModel::getLevelRankData,
      &DZRankModel::isNeedQueryLevel},
-    {"Chip", 332, EVENT_RANK_UPDATE_CHIP_LIST, chipBody, chipRecord, &DZRankModel::getChipRankData,
+    {"Chip", 332, EVENT_RANK_UPDATE_CHIP_LIST.name, chipBody, chipRecord, &DZRankModel::getChipRankData,
      &DZRankModel::isNeedQueryChip},
-    {"Profit", 333, EVENT_RANK_UPDATE_PROFIT_LIST, profitBody, profitRecord, &DZRankModel::getGainRankData,
+    {"Profit", 333, EVENT_RANK_UPDATE_PROFIT_LIST.name, profitBody, profitRecord, &DZRankModel::getGainRankData,
      &DZRankModel::isNeedQueryGain},
 };
 
@@ -147,7 +147,7 @@ protected:
         common = std::make_shared<DZCommonModel>();
         common->updateTime(deviceSeconds(*clock) + OFFSET);
         logic = std::make_unique<DZRankLogic>(center, Registry::shared(), common);
-        listen({EVENT_RANK_UPDATE_CHIP_LIST, EVENT_RANK_UPDATE_EXP_LIST, EVENT_RANK_UPDATE_PROFIT_LIST});
+        listen({EVENT_RANK_UPDATE_CHIP_LIST.name, EVENT_RANK_UPDATE_EXP_LIST.name, EVENT_RANK_UPDATE_PROFIT_LIST.name});
     }
     void TearDown() override {
         logic.reset();

@@ -12,6 +12,7 @@
 #include "app/games/hall/login/LoginLogic.h"
 #include "app/harness/Input.h"
 #include "engine/Audio.h"
+#include "net/NetManager.h"
 #include "packages/mvc/PopupRegistry.h"
 #include "packages/mvc/ViewRegistry.h"
 #include "engine/Director.h"
@@ -159,6 +160,15 @@ bool ClientHarness::type(std::string_view fieldName, std::string_view text) {
     }
     advance(FRAME);
     return true;
+}
+
+bool ClientHarness::tapLogin() {
+    if (!waitFor("Button_login", 10)) return false;
+    const bool connected = runUntil([&] {
+        auto login = registered<LoginLogic>("LoginLogic");
+        return login && login->net()->isNetConnecting();
+    });
+    return connected && tap("Button_login");
 }
 
 void ClientHarness::pressBack() {

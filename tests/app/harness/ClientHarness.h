@@ -68,6 +68,8 @@ public:
     // Taps the field, then types the text into it as the IME would deliver it.
     bool type(std::string_view fieldName, std::string_view text);
     void pressBack();
+    // Taps Button_login once the login connection is up: the guest road to the lobby.
+    bool tapLogin();
 
     // Draws one frame and saves it as PNG.
     bool screenshot(const std::filesystem::path& file);

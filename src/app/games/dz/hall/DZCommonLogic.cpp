@@ -92,7 +92,7 @@ void DZCommonLogic::install() {
         listeners_.on<UpdataUserTokenMoneyServerMsg>(217, [this](const UpdataUserTokenMoneyServerMsg& m) {
             eng::log::info("DZCommonLogic:updateTokenMoney");
             model_->updateTokenMoney(m.tokenmoney());
-            raiseEvent("DZCommon_updateTokenMoney");
+            raise(EVENT_DZCOMMON_UPDATE_TOKEN_MONEY);
         });
         listeners_.on<SetUserInfoResultServerMsg>(219, [this](const SetUserInfoResultServerMsg& m) {
             eng::log::info("DZCommonLogic:updateUserInfo result {}", m.result());

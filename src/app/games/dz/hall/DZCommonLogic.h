@@ -18,6 +18,7 @@
 #include "app/common/CommandListeners.h"
 #include "app/games/dz/hall/DZCommonModel.h"
 #include "engine/Types.h"
+#include "packages/mvc/Event.h"
 
 namespace google::protobuf {
 class Message;
@@ -27,6 +28,9 @@ namespace felt {
 
 class NetManager;
 class Registry;
+
+// The own diamonds changed (217); re-read the model.
+inline constexpr Event<> EVENT_DZCOMMON_UPDATE_TOKEN_MONEY{"DZCommon_updateTokenMoney"};
 
 // A dialog the service asks for; the popup layer listens to DZCommonLogic::NOTICE_DIALOG_EVENT
 // (payload: this record) and shows it with DZPopupLayer.

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "app/common/FeatureConnections.h"
-#include "app/common/Events.h"
 #include "GameMessage.pb.h"
 #include "app/common/Registry.h"
 #include "app/games/dz/hall/DZCommonModel.h"
@@ -111,21 +110,21 @@ void DZRankLogic::updateLevelRankList(const UpdataLevelRankServerMsg& msg) {
     eng::log::info("DZRankLogic:updateLevelRankList {} entries, own rank {}, list time {}", msg.levelranktop_size(),
                    msg.ourlevelrank().rank(), msg.levelrankupdatatime());
     model_->updateLevelRankData(board(msg.levelranktop(), msg.ourlevelrank(), levelEntry));
-    raiseEvent(EVENT_RANK_UPDATE_EXP_LIST);
+    raise(EVENT_RANK_UPDATE_EXP_LIST);
 }
 
 void DZRankLogic::updateChipRankList(const UpdataChipRankServerMsg& msg) {
     eng::log::info("DZRankLogic:updateChipRankList {} entries, own rank {}, list time {}", msg.chipranktop_size(),
                    msg.ourchiprank().rank(), msg.chiprankupdatatime());
     model_->updateChipRankData(board(msg.chipranktop(), msg.ourchiprank(), chipEntry));
-    raiseEvent(EVENT_RANK_UPDATE_CHIP_LIST);
+    raise(EVENT_RANK_UPDATE_CHIP_LIST);
 }
 
 void DZRankLogic::updateProfitRankList(const UpdataProfitRankServerMsg& msg) {
     eng::log::info("DZRankLogic:updateProfitRankList {} entries, own rank {}, list time {}",
                    msg.profitranktop_size(), msg.ourprofitrank().rank(), msg.profitrankupdatatime());
     model_->updateGainRankData(board(msg.profitranktop(), msg.ourprofitrank(), profitEntry));
-    raiseEvent(EVENT_RANK_UPDATE_PROFIT_LIST);
+    raise(EVENT_RANK_UPDATE_PROFIT_LIST);
 }
 
 }  // namespace felt

@@ -7,6 +7,7 @@
 
 #include "app/common/CommandListeners.h"
 #include "app/games/dz/rank/DZRankModel.h"
+#include "packages/mvc/Event.h"
 
 class UpdataLevelRankServerMsg;
 class UpdataChipRankServerMsg;
@@ -20,11 +21,11 @@ class NetNotifyCenter;
 class Registry;
 
 // Raised after a board is stored; no payload: the panel reads the model.
-inline constexpr const char* EVENT_RANK_UPDATE_CHIP_LIST = "Rank_UpdateChipRankList";
-inline constexpr const char* EVENT_RANK_UPDATE_EXP_LIST = "Rank_UpdateExpRankList";
-inline constexpr const char* EVENT_RANK_UPDATE_PROFIT_LIST = "Rank_UpdateProfitRankList";
+inline constexpr Event<> EVENT_RANK_UPDATE_CHIP_LIST{"Rank_UpdateChipRankList"};
+inline constexpr Event<> EVENT_RANK_UPDATE_EXP_LIST{"Rank_UpdateExpRankList"};
+inline constexpr Event<> EVENT_RANK_UPDATE_PROFIT_LIST{"Rank_UpdateProfitRankList"};
 // Raised by the panel when a tab is selected, so every tab unselects; no payload.
-inline constexpr const char* EVENT_RANK_FRESH_TAB = "Rank_FreshTab";
+inline constexpr Event<> EVENT_RANK_FRESH_TAB{"Rank_FreshTab"};
 
 // The session's factory: builds the rank client over the registry's "NetNotifyCenter", on the
 // server clock of its "DZCommonModel", and registers it as "DZRankLogic" (its model as
