@@ -1,5 +1,7 @@
 #include "packages/mvc/ViewRegistry.h"
 
+#include "engine/Node.h"
+
 namespace felt {
 
 ViewRegistry& ViewRegistry::shared() {
@@ -14,6 +16,13 @@ void ViewRegistry::add(std::string root, std::string name, ViewClass cls) {
 const ViewClass* ViewRegistry::find(std::string_view root, std::string_view name) const {
     auto it = classes_.find({std::string(root), std::string(name)});
     return it == classes_.end() ? nullptr : &it->second;
+}
+
+void ViewRegistry::addPopup(std::string name, PopupFactory make) { popups_[std::move(name)] = std::move(make); }
+
+std::shared_ptr<eng::Node> ViewRegistry::createPopup(std::string_view name) const {
+    auto it = popups_.find(name);
+    return it == popups_.end() || !it->second ? nullptr : it->second();
 }
 
 }  // namespace felt

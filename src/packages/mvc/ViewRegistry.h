@@ -1,12 +1,17 @@
 #pragma once
 // The scene classes the client can enter, keyed by (view root, scene name). A class names its
-// layout when it is registered; a subclass registered without one gets none.
+// layout when it is registered; a subclass registered without one gets none. Popups that one
+// area opens from another's screens are registered by name, so the opener needs no header of theirs.
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
+
+namespace eng {
+class Node;
+}
 
 namespace felt {
 
@@ -32,10 +37,21 @@ public:
 
     // nullptr when no class of that name is under that root.
     const ViewClass* find(std::string_view root, std::string_view name) const;
-    void clear() { classes_.clear(); }
+
+    using PopupFactory = std::function<std::shared_ptr<eng::Node>()>;
+    // Registers (or replaces) the popup of that name.
+    void addPopup(std::string name, PopupFactory make);
+    // A new popup of that name, not yet added anywhere; nullptr when none is registered.
+    std::shared_ptr<eng::Node> createPopup(std::string_view name) const;
+
+    void clear() {
+        classes_.clear();
+        popups_.clear();
+    }
 
 private:
     std::map<std::pair<std::string, std::string>, ViewClass> classes_;
+    std::map<std::string, PopupFactory, std::less<>> popups_;
 };
 
 }  // namespace felt

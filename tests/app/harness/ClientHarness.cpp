@@ -168,9 +168,13 @@ void ClientHarness::pressBack() {
 }
 
 bool ClientHarness::screenshot(const std::filesystem::path& file) {
+    draw();
+    return renderer_->savePNG(file.string());
+}
+
+void ClientHarness::draw() {
     eng::Director::getInstance().draw(*renderer_);
     renderer_->present();
-    return renderer_->savePNG(file.string());
 }
 
 eng::Settings& ClientHarness::settings() { return userSettings(); }

@@ -71,6 +71,8 @@ public:
 
     // Draws one frame and saves it as PNG.
     bool screenshot(const std::filesystem::path& file);
+    // Draws one frame and presents it.
+    void draw();
 
     testserver::TestServer& peer() { return *peer_; }
     eng::Settings& settings();
