@@ -261,7 +261,7 @@ TEST_F(HallSceneViewTest, ChooserBackdropRemovesItAndItsButtonsLeadToTheTourname
         ViewRegistry::shared().add<AreaStandIn>(c.root, c.scene);
         logIn();
         ASSERT_TRUE(client->tap("Button_ms3"));
-        client->tap("Image_color");
+        client->tapAt({20, 320});  // the backdrop, beside the frame
         client->advance(ClientHarness::FRAME);
         EXPECT_EQ(client->find(DZCompatitiveRace::NAME), nullptr);
 
