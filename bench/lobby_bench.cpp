@@ -12,11 +12,9 @@
 
 #include "app/games/dz/hall/HallSceneView.h"
 #include "app/harness/ClientHarness.h"
-#include "app/games/hall/login/LoginLogic.h"
 #include "engine/Scene.h"
 #include "engine/TempDir.h"
 #include "engine/Texture.h"
-#include "net/NetManager.h"
 
 namespace {
 
@@ -47,21 +45,12 @@ void BM_LobbyEntry(benchmark::State& state) {
             // One entry first, to fill the cache as the run before would have.
             felt::test::HarnessOptions first;
             auto c = std::make_unique<ClientHarness>(std::move(first));
-            c->waitFor("Button_login", 10);
-            c->runUntil([&] {
-                auto login = c->registered<felt::LoginLogic>("LoginLogic");
-                return login && login->net()->isNetConnecting();
-            });
-            c->tap("Button_login");
+            c->tapGuestLogin();
             c->runUntil([&] { return inLobby(*c); }, 10);
             c->draw();
         }
         auto client = std::make_unique<ClientHarness>(std::move(options));
-        bool ready = client->booted() && client->waitFor("Button_login", 10) && client->runUntil([&] {
-            auto login = client->registered<felt::LoginLogic>("LoginLogic");
-            return login && login->net()->isNetConnecting();
-        });
-        ready = ready && client->tap("Button_login") && client->runUntil([&] {
+        const bool ready = client->booted() && client->tapGuestLogin() && client->runUntil([&] {
             for (auto id : client->peer().ids(felt::Conversation::Game))
                 if (id == 201) return true;
             return false;

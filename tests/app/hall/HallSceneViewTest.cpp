@@ -15,13 +15,11 @@
 #include "app/games/dz/popup/DZExitDialog.h"
 #include "app/games/dz/popup/DZPopupLayer.h"
 #include "app/games/dz/setting/DZSettingView.h"
-#include "app/games/hall/login/LoginLogic.h"
 #include "app/harness/ClientHarness.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "net/NetManager.h"
 #include "packages/mvc/ViewBase.h"
 #include "packages/mvc/ViewRegistry.h"
 
@@ -69,12 +67,7 @@ protected:
 
     // From the boot through Button_login to the first lobby frame.
     void logIn() {
-        ASSERT_NE(client->waitFor("Button_login", 10), nullptr);
-        ASSERT_TRUE(client->runUntil([&] {
-            auto login = client->registered<LoginLogic>("LoginLogic");
-            return login && login->net()->isNetConnecting();
-        }));
-        ASSERT_TRUE(client->tap("Button_login"));
+        ASSERT_TRUE(client->tapGuestLogin());
         ASSERT_TRUE(client->runUntil([&] { return lobby() != nullptr; }, 10));
         ASSERT_TRUE(client->runUntil([&] { return sentSince(lobbyMark()).size() >= LOBBY_REQUESTS().size(); }));
         client->advance(0.5);  // the replies are in

@@ -11,6 +11,7 @@
 #include "app/games/hall/login/G_User.h"
 #include "app/games/hall/login/LoginLogic.h"
 #include "engine/Audio.h"
+#include "net/NetManager.h"
 #include "packages/mvc/ViewRegistry.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -158,6 +159,15 @@ bool ClientHarness::type(std::string_view fieldName, std::string_view text) {
     }
     advance(FRAME);
     return true;
+}
+
+bool ClientHarness::tapGuestLogin(double maxSeconds) {
+    if (!waitFor("Button_login", maxSeconds)) return false;
+    const bool connecting = runUntil([&] {
+        auto login = registered<LoginLogic>("LoginLogic");
+        return login && login->net()->isNetConnecting();
+    });
+    return connecting && tap("Button_login");
 }
 
 void ClientHarness::pressBack() {
