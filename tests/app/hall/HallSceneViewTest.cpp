@@ -20,6 +20,7 @@
 #include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/layout/Timeline.h"
 #include "packages/mvc/ViewBase.h"
 #include "packages/mvc/ViewRegistry.h"
 
@@ -169,6 +170,23 @@ TEST_F(HallSceneViewTest, LobbyLooksFinishedOnEveryScreenShape) {
         }
         shoot(c.file);
         client.reset();
+    }
+}
+
+TEST_F(HallSceneViewTest, TheDealerBlinksEveryFiveToEightSeconds) {
+    boot();
+    logIn();
+    const auto& timeline = lobby()->getResourceLayout().timeline;
+    ASSERT_NE(timeline, nullptr);
+    ASSERT_TRUE(timeline->hasAnimation("twoEye") && timeline->hasAnimation("oneEye"));
+    ASSERT_TRUE(client->runUntil([&] { return timeline->isPlaying(); }, 8.5));
+    for (int blink = 0; blink < 3; ++blink) {
+        SCOPED_TRACE(blink);
+        // A blink lasts a quarter of a second; the next one starts 5 to 8 s after this one did.
+        ASSERT_TRUE(client->runUntil([&] { return !timeline->isPlaying(); }, 1));
+        client->advance(4.5);
+        EXPECT_FALSE(timeline->isPlaying());
+        ASSERT_TRUE(client->runUntil([&] { return timeline->isPlaying(); }, 3.6));
     }
 }
 
