@@ -10,6 +10,7 @@
 #include "app/common/Registry.h"
 #include "app/fw/common/UIHelper.h"
 #include "app/games/dz/room/DZRoomViews.h"
+#include "app/games/dz/hall/DZHallViews.h"
 #include "app/games/hall/login/HallLoginViews.h"
 #include "config.h"
 #include "engine/Guard.h"
@@ -41,6 +42,7 @@ void MyApp::loadModule() {
     registerHallLoginViews(ViewRegistry::shared());
     registerAppPopups(PopupRegistry::shared());
     registerDZRoomViews(ViewRegistry::shared());
+    registerDZHallViews(ViewRegistry::shared());
 }
 
 std::shared_ptr<ViewBase> MyApp::run() { return enterScene(config_.defaultSceneName); }

@@ -74,7 +74,7 @@ protected:
     }
     // From the boot to the lobby through Button_login.
     void logIn() {
-        ASSERT_TRUE(client->tapLogin());
+        ASSERT_TRUE(client->tapGuestLogin());
         ASSERT_TRUE(client->runUntil([&] { return LobbyStandIn::entered > 0; }, 10));
     }
 

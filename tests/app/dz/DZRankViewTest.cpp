@@ -167,7 +167,7 @@ protected:
         ASSERT_TRUE(client->booted());
         LobbyStandIn::entered = 0;
         ViewRegistry::shared().add<LobbyStandIn>(VIEW_ROOT_DZ_HALL, "HallSceneView", "MainScene");
-        ASSERT_TRUE(client->tapLogin());
+        ASSERT_TRUE(client->tapGuestLogin());
         ASSERT_TRUE(client->runUntil([&] { return LobbyStandIn::entered > 0; }, 10));
         UpdataUserBaseInfoServerMsg own;
         own.set_id(SELF_UID);

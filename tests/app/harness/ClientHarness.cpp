@@ -162,13 +162,13 @@ bool ClientHarness::type(std::string_view fieldName, std::string_view text) {
     return true;
 }
 
-bool ClientHarness::tapLogin() {
-    if (!waitFor("Button_login", 10)) return false;
-    const bool connected = runUntil([&] {
+bool ClientHarness::tapGuestLogin(double maxSeconds) {
+    if (!waitFor("Button_login", maxSeconds)) return false;
+    const bool connecting = runUntil([&] {
         auto login = registered<LoginLogic>("LoginLogic");
         return login && login->net()->isNetConnecting();
     });
-    return connected && tap("Button_login");
+    return connecting && tap("Button_login");
 }
 
 void ClientHarness::pressBack() {
@@ -177,9 +177,13 @@ void ClientHarness::pressBack() {
 }
 
 bool ClientHarness::screenshot(const std::filesystem::path& file) {
+    draw();
+    return renderer_->savePNG(file.string());
+}
+
+void ClientHarness::draw() {
     eng::Director::getInstance().draw(*renderer_);
     renderer_->present();
-    return renderer_->savePNG(file.string());
 }
 
 eng::Settings& ClientHarness::settings() { return userSettings(); }

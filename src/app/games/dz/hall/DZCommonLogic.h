@@ -49,6 +49,13 @@ struct DZNoticeDialogRequest {
     std::vector<Button> btnData;
 };
 
+// Without payload: re-read the model.
+inline constexpr Event<> EVENT_DZ_COMMON_RECV_PLAYER_BASE_INFO{"DZCommon_RecvPlayerBaseInfo"};
+inline constexpr Event<> EVENT_DZ_COMMON_RECV_PLAYER_GAME_INFO{"DZCommon_RecvPlayerGameInfo"};
+inline constexpr Event<> EVENT_DZ_COMMON_UPDATE_MONEY{"DZCommon_updateMoney"};
+inline constexpr Event<> EVENT_DZ_COMMON_UPDATE_TOKEN_MONEY{"DZCommon_updateTokenMoney"};
+inline constexpr Event<int64_t> EVENT_DZ_COMMON_UPDATE_USER_INFO{"DZCommon_updateUserInfo"};  // result of 219
+
 class DZCommonLogic {
 public:
     static constexpr float HEARTBEAT_INTERVAL = 60.0f;

@@ -8,7 +8,7 @@
 #include "app/common/Registry.h"
 #include "config.h"
 #include "app/games/dz/common/DZCommonWords.h"
-#include "app/games/dz/popup/DZPopupLayer.h"
+#include "app/games/dz/popup/DZExitDialog.h"
 #include "app/games/hall/login/GuideStateView.h"
 #include "app/games/hall/login/LoginGameView.h"
 #include "app/games/hall/login/LoginLogic.h"
@@ -194,15 +194,7 @@ void LoginScene::onLoginGameResponse(eng::EventCustom& e) {
     else eng::log::warn("LoginScene: the lobby takes no tutorial state");
 }
 
-void LoginScene::showExitDialog() {
-    auto* scene = running();
-    if (!scene || scene->getChildByTag(EXIT_DIALOG_TAG)) return;
-    DZPopupParams p;
-    p.content = DZCommonWords::get("GLOBAL_DZ_EXITWARING");
-    p.btnData = {DZPopupButton{DZCommonWords::get("GLOBAL_DZ_CANCEL_BTN"), {}, {}},
-                 DZPopupButton{DZCommonWords::get("GLOBAL_DZ_OK_BUTTON"), {}, [] { sessionScreens().quitGame(); }}};
-    scene->addChild(DZPopupLayer::create(std::move(p)), EXIT_DIALOG_Z, EXIT_DIALOG_TAG);
-}
+void LoginScene::showExitDialog() { felt::showExitDialog(); }
 
 void LoginScene::addChangeSvrButton() {
     auto button = eng::ui::Button::create();
