@@ -8,6 +8,7 @@
 #include "app/common/QmGlobalConfig.h"
 #include "app/common/Registry.h"
 #include "app/fw/common/UIHelper.h"
+#include "app/games/dz/table/TableView.h"
 #include "app/games/hall/login/HallLoginViews.h"
 #include "config.h"
 #include "engine/Guard.h"
@@ -36,6 +37,7 @@ void MyApp::loadModule() {
     // The registry shares the one configuration that getQmConfig reads.
     registry.set("QmCfg", std::shared_ptr<QmGlobalConfig>(std::shared_ptr<void>(), &QmGlobalConfig::shared()));
     registerHallLoginViews(ViewRegistry::shared());
+    registerDZTableViews(ViewRegistry::shared());
 }
 
 std::shared_ptr<ViewBase> MyApp::run() { return enterScene(config_.defaultSceneName); }
