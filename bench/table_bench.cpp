@@ -122,7 +122,7 @@ struct Table {
     }
 };
 
-void fullFrame(benchmark::State& state, int w, int h) {
+void fullFrame(benchmark::State& state, int w, int h, bool busy = true) {
     Table t(w, h);
     t.enter();
     for (int i = 0; i < 3; ++i) t.frame();
@@ -132,7 +132,7 @@ void fullFrame(benchmark::State& state, int w, int h) {
     }
     long n = 0;
     for (auto _ : state) {
-        t.keepBusy(n++);
+        if (busy) t.keepBusy(n++);
         t.frame();
     }
     state.counters["nodes_on_animation_layer"] = static_cast<double>(t.view()->animationPanel->getChildrenCount());
@@ -142,6 +142,12 @@ void BM_TableFrame1136(benchmark::State& state) { fullFrame(state, 1136, 640); }
 void BM_TableFrame2272(benchmark::State& state) { fullFrame(state, 2272, 1280); }
 BENCHMARK(BM_TableFrame1136)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TableFrame2272)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The same table with nothing moving: what drawing the still table alone costs.
+void BM_TableStill1136(benchmark::State& state) { fullFrame(state, 1136, 640, false); }
+void BM_TableStill2272(benchmark::State& state) { fullFrame(state, 2272, 1280, false); }
+BENCHMARK(BM_TableStill1136)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TableStill2272)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 void BM_Table221ToFirstFrame(benchmark::State& state) {
     Table t(1136, 640);

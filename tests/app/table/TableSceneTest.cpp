@@ -184,7 +184,7 @@ TEST_P(TableHandTest, AHandFromTheDealToTheSettlement) {
     EXPECT_FALSE(table()->chatBtn->isVisible());
     const OperateData call = layer.getButtonData()[1];
     ASSERT_EQ(call.id, OperateId::call);
-    shoot(shot("turn"));
+    shoot(shot("myturn"));
     ASSERT_TRUE(client->tap("FileNode_2"));
     client->advance(0.2);
     const auto ops = sentOf<PlayerOperationClientMsg>(226);
@@ -233,6 +233,8 @@ TEST_P(TableHandTest, AHandFromTheDealToTheSettlement) {
         [&] { return table()->animationPanel->getChildByTag(TableView::CARD_TYPE_ANIMATION_TAG) != nullptr; }, 0.5));
     EXPECT_EQ(table()->t_card[4]->root()->getColor(), DZPai::GREY) << "not in the winning five";
     EXPECT_EQ(table()->t_card[1]->root()->getColor(), DZPai::WHITE);
+    EXPECT_EQ(table()->t_card[3]->root()->getColor(), DZPai::WHITE);
+    EXPECT_EQ(seat(8).finalCard[1]->root()->getColor(), DZPai::WHITE) << "a hole card of the five";
     client->advance(1.6);
     EXPECT_TRUE(table()->animationPanel->getChildByTag(TableView::FIREWORKS_TAG));
     shoot(shot("settlement"));

@@ -565,7 +565,7 @@ void TableView::setCardGrayExceptChoiceCardbyChoiceCardAndWinnerInfo(const std::
                                                                    const std::vector<DZPaiPtr>& cards) {
     for (const auto& card : cards) {
         if (!card) continue;
-        const bool chosen = std::find(choiceCard.begin(), choiceCard.end(), card->value()) != choiceCard.end();
+        const bool chosen = std::find(choiceCard.begin(), choiceCard.end(), card->realValue()) != choiceCard.end();
         card->setColor(chosen ? DZPai::WHITE : DZPai::GREY);
     }
 }
