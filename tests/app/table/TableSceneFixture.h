@@ -129,6 +129,9 @@ public:
         int64_t money;
     };
     static SettlementServerMsg settlement(std::initializer_list<Pot> pots) {
+        return settlement(std::vector<Pot>(pots));
+    }
+    static SettlementServerMsg settlement(const std::vector<Pot>& pots) {
         SettlementServerMsg m;
         for (const auto& p : pots) {
             auto* i = m.add_info();

@@ -275,12 +275,7 @@ TEST_F(TableSceneTest, SettlementPaysEachGroupInItsStep) {
         client->advance(0.5);
         std::map<int, int64_t> before;
         for (const auto& [s, m] : c.gains) before[s] = seat(s).userInfo()->money;
-        SettlementServerMsg msg;
-        for (const auto& p : c.pots) {
-            auto* i = msg.add_info();
-            for (auto w : p.winners) i->add_winners(w);
-            i->set_money(p.money);
-        }
+        const SettlementServerMsg msg = settlement(c.pots);
         client->peer().send(Conversation::Game, 230, msg);
         const auto& first = c.gains.front();
         ASSERT_TRUE(client->runUntil([&] { return seat(first.first).userInfo()->money != before[first.first]; }, 0.5));
@@ -312,12 +307,7 @@ TEST_F(TableSceneTest, SettlementClearsTheTableOnTime) {
         for (int64_t code : {0, 13, 26}) t.add_publiccard(code);
         enter(t);
         client->advance(0.2);
-        SettlementServerMsg msg;
-        for (const auto& p : c.pots) {
-            auto* i = msg.add_info();
-            for (auto w : p.winners) i->add_winners(w);
-            i->set_money(p.money);
-        }
+        const SettlementServerMsg msg = settlement(c.pots);
         client->peer().send(Conversation::Game, 230, msg);
         ASSERT_TRUE(client->runUntil([&] { return !model().getSelfInfo() || model().getSelfInfo()->state == 0; }, 1));
         if (c.clears > 0) {
