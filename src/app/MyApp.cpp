@@ -11,6 +11,7 @@
 #include "app/fw/common/UIHelper.h"
 #include "app/games/dz/room/DZRoomViews.h"
 #include "app/games/dz/hall/DZHallViews.h"
+#include "app/games/dz/table/TableView.h"
 #include "app/games/hall/login/HallLoginViews.h"
 #include "config.h"
 #include "engine/Guard.h"
@@ -43,6 +44,7 @@ void MyApp::loadModule() {
     registerAppPopups(PopupRegistry::shared());
     registerDZRoomViews(ViewRegistry::shared());
     registerDZHallViews(ViewRegistry::shared());
+    registerDZTableViews(ViewRegistry::shared());
 }
 
 std::shared_ptr<ViewBase> MyApp::run() { return enterScene(config_.defaultSceneName); }
