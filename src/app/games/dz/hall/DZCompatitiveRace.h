@@ -27,7 +27,7 @@ public:
     eng::Node* color() const { return color_; }
 
 protected:
-    void onBack() override { removeFromParent(); }
+    void onBackKey() override { removeFromParent(); }
 
 private:
     void init();

@@ -51,7 +51,7 @@ public:
     void onEnter() override;
 
 protected:
-    void onBack() override { removeNow(); }
+    void onBackKey() override { removeNow(); }
 
 private:
     void init(int selectIdx, DZRankLogic* logic);

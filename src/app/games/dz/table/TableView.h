@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/games/dz/common/DZPai.h"
+#include "app/games/dz/room/DZRoomViews.h"
 #include "app/games/dz/table/DZPond.h"
 #include "app/games/dz/table/TableAnimation.h"
 #include "app/games/dz/table/TablePlayPanel.h"
@@ -35,7 +36,6 @@ class TableModel;
 class ViewRegistry;
 
 inline constexpr const char* VIEW_ROOT_DZ_TABLE = "app.games.dz.table";
-inline constexpr const char* VIEW_ROOT_DZ_ROOM = "app.games.dz.room";
 inline constexpr const char* EVENT_COME_TO_FOREGROUND = "event_come_to_foreground";  // no payload
 
 // Bottom centre of the dealer figure on the screen: deal flights start there, fold flights end there.
