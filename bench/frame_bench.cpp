@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "HeadlessScreen.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/Renderer.h"
@@ -29,18 +30,13 @@ private:
 };
 
 struct BusyScene {
-    std::unique_ptr<eng::Renderer> renderer;
+    HeadlessScreen screen;
+    std::unique_ptr<eng::Renderer>& renderer = screen.renderer;
     eng::ScenePtr scene;
 
     BusyScene() {
-        eng::Director::reset();
         auto& d = eng::Director::getInstance();
-        d.setDesignResolution({1136, 640}, eng::ResolutionPolicy::FIXED_HEIGHT);
-        d.setFrameSize(1136, 640);
-        renderer = eng::Renderer::createHeadless(1136, 640);
-        renderer->setViewport(d.getViewport());
         auto& cache = eng::TextureCache::getInstance();
-        cache.setRenderer(renderer->sdl(), renderer->pixelScale());
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 24, 32, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 240, 240, 230, 255));
         eng::TexturePtr tex = cache.fromSurface(s, {24, 32});
@@ -74,7 +70,7 @@ struct BusyScene {
         d.runWithScene(scene);
         d.applySceneChange();
     }
-    ~BusyScene() { eng::Director::reset(); }
+    ~BusyScene() { scene.reset(); }
 };
 
 void BM_FrameUpdate(benchmark::State& state) {

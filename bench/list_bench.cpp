@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "HeadlessScreen.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Renderer.h"
@@ -18,20 +19,13 @@
 namespace {
 
 struct ListScene {
-    std::unique_ptr<eng::Renderer> renderer;
+    HeadlessScreen screen;
+    std::unique_ptr<eng::Renderer>& renderer = screen.renderer;
     eng::ScenePtr scene;
     eng::ui::ListViewPtr list;
 
     ListScene() {
-        eng::Director::reset();
         auto& d = eng::Director::getInstance();
-        d.setDesignResolution({1136, 640}, eng::ResolutionPolicy::FIXED_HEIGHT);
-        d.setFrameSize(1136, 640);
-        renderer = eng::Renderer::createHeadless(1136, 640);
-        renderer->setViewport(d.getViewport());
-        auto& cache = eng::TextureCache::getInstance();
-        cache.setRenderer(renderer->sdl(), renderer->pixelScale());
-        cache.addSearchPath(FELT_RES_DIR);
         scene = eng::Scene::create();
         list = eng::ui::ListView::create();
         list->setContentSize({480, 480});
@@ -44,8 +38,6 @@ struct ListScene {
     ~ListScene() {
         scene.reset();
         list.reset();
-        eng::Director::reset();
-        eng::TextureCache::getInstance().rendererDestroyed(renderer->sdl());
     }
 
     void fill(int rows) {

@@ -9,6 +9,7 @@
 #include "app/games/dz/personal/DZEidtRoleInfoView.h"
 #include "app/games/dz/personal/DZPlayerInfoView.h"
 #include "app/games/dz/popup/DZPopupLayer.h"
+#include "app/games/dz/rank/DZRankView.h"
 #include "app/games/dz/setting/DZSettingView.h"
 #include "app/games/dz/table/DZAddTakenChip.h"
 #include "app/games/dz/table/DZTablePlayerInfoView.h"
@@ -33,6 +34,7 @@ void registerAppPopups(PopupRegistry& popups) {
         p.btnData.resize(2);
         return DZPopupLayer::create(std::move(p));
     });
+    popups.add<DZRankView>(DZRankView::NAME);
     popups.add<DZSettingView>("DZSettingView");
     popups.add<DZTablePlayerInfoView>("DZTablePlayerInfoView");
     popups.add<LoginGameView>("LoginGameView");

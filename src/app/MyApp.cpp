@@ -9,6 +9,9 @@
 #include "app/common/QmGlobalConfig.h"
 #include "app/common/Registry.h"
 #include "app/fw/common/UIHelper.h"
+#include "app/games/dz/room/DZRoomViews.h"
+#include "app/games/dz/hall/DZHallViews.h"
+#include "app/games/dz/table/TableView.h"
 #include "app/games/hall/login/HallLoginViews.h"
 #include "config.h"
 #include "engine/Guard.h"
@@ -39,6 +42,9 @@ void MyApp::loadModule() {
     registry.set("QmCfg", std::shared_ptr<QmGlobalConfig>(std::shared_ptr<void>(), &QmGlobalConfig::shared()));
     registerHallLoginViews(ViewRegistry::shared());
     registerAppPopups(PopupRegistry::shared());
+    registerDZRoomViews(ViewRegistry::shared());
+    registerDZHallViews(ViewRegistry::shared());
+    registerDZTableViews(ViewRegistry::shared());
 }
 
 std::shared_ptr<ViewBase> MyApp::run() { return enterScene(config_.defaultSceneName); }

@@ -74,12 +74,7 @@ protected:
     }
     // From the boot to the lobby through Button_login.
     void logIn() {
-        ASSERT_NE(client->waitFor("Button_login", 10), nullptr);
-        ASSERT_TRUE(client->runUntil([&] {
-            auto login = client->registered<LoginLogic>("LoginLogic");
-            return login && login->net()->isNetConnecting();
-        }));
-        ASSERT_TRUE(client->tap("Button_login"));
+        ASSERT_TRUE(client->tapGuestLogin());
         ASSERT_TRUE(client->runUntil([&] { return LobbyStandIn::entered > 0; }, 10));
     }
 

@@ -144,8 +144,6 @@ TEST_F(ParseCSDTest, BindsByPrefixAndStopsAtEmbeddedLayouts) {
     EXPECT_FALSE(view.has("name")) << "inside FileNode_player1";
     EXPECT_FALSE(view.has("login"));
     EXPECT_FALSE(view.has("root"));
-    EXPECT_EQ(&view.require("join"), join.get());
-    EXPECT_THROW(view.require("face"), eng::Error);
     EXPECT_EQ(view.keys(), (std::vector<std::string>{"bg_1", "box", "card", "join", "title"}));
     ASSERT_TRUE(view.parseTable().has_value());
     EXPECT_EQ(view.parseTable()->size(), 5u);

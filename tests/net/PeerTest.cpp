@@ -91,15 +91,57 @@ TEST_F(ScriptedPeer, ConnectFramesDelayedRepliesTimedPushesAndFaults) {
     EXPECT_EQ(reports.size(), 0u);  // raw listeners do not parse
 }
 
+class PickingPeer : public NetTest {
+protected:
+    Scenario scenario() override {
+        return Scenario::fromJson(R"({
+          "game": {
+            "replies": {"207": [{"when": {"id": "2", "pageIndex": "1"}, "cmd": 208, "body": {"curPageIndex": 1}},
+                                {"when": {"id": "2"}, "cmd": 208, "body": {"curPageIndex": 7}},
+                                {"when": {}, "cmd": 208, "body": {"curPageIndex": 9}},
+                                {"cmd": 216, "body": {"money": "1"}}]}
+          }
+        })");
+    }
+};
+
+TEST_F(PickingPeer, AnswersWithTheFirstAlternativeTheRequestMatchesAndAlwaysWithTheRest) {
+    auto net = connectTo(Conversation::Game);
+    std::vector<int64_t> pages;
+    int always = 0;
+    net->addMessageListener<UpdataTableListServerMsg>(208, [&](const auto& m) { pages.push_back(m.curpageindex()); });
+    net->addEventListener(216, [&](const NetPacket&) { ++always; });
+    struct Case {
+        int64_t id, page;
+    };
+    for (const Case& c : {Case{2, 1}, Case{2, 0}, Case{3, 1}, Case{200015, 0}}) {
+        QureyTableListClientMsg q;
+        q.set_id(c.id);
+        q.set_pageindex(c.page);
+        net->sendMsg(207, q);
+        run(0.3);
+    }
+    EXPECT_EQ(pages, (std::vector<int64_t>{1, 7, 9, 9}));
+    EXPECT_EQ(always, 4);
+}
+
 TEST(ScenarioFile, MistakesFailWhenLoaded) {
     const char* broken[] = {
         R"({"game": {"replies": {"201": [{"cmd": 202, "body": {"noSuchField": 1}}]}}})",
         R"({"game": {"replies": {"201": [{"cmd": 150}]}}})",
         R"({"game": {"replies": {"201": [{"cmd": 202, "fault": "explode"}]}}})",
         R"({"game": )",
+        R"({"dealer": {"turntime": 3}})",
+        R"({"dealer": {"blinds": [20, 10]}})",
     };
     for (const char* text : broken) EXPECT_ANY_THROW(Scenario::fromJson(text)) << text;
     EXPECT_NO_THROW(Scenario::fromFile(Scenario::defaultPath()));
+    EXPECT_FALSE(Scenario::fromFile(Scenario::defaultPath()).dealer);
+    const auto dealt = Scenario::fromJson(R"({"dealer": {"seed": 3, "turnTime": 4, "blinds": [10, 20]}})").dealer;
+    ASSERT_TRUE(dealt);
+    EXPECT_EQ(dealt->seed, 3u);
+    EXPECT_EQ(dealt->turnTime, 4);
+    EXPECT_EQ(dealt->blinds.big, 20);
 }
 
 TEST_F(NetTest, ASilentPeerRecordsButNeverAnswers) {

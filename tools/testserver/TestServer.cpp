@@ -19,6 +19,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "DealerTables.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
@@ -64,11 +65,32 @@ Reply parseReply(const nlohmann::json& j) {
     r.delay = j.value("delay", 0.0);
     r.fault = parseFault(j.value("fault", std::string()));
     r.length = j.value("length", FRAME_LENGTH_LIMIT);
+    if (j.contains("when")) r.whenJson = j.at("when").dump();
     // Checked now, so a scenario with a typo fails when it is loaded, not in the middle of a run.
     std::string probe = r.bodyJson;
     for (const char* p : {"${gamePort}", "${loginPort}", "${now}"}) replaceAll(probe, p, "0");
     serialiseJson(r.id, probe);
     return r;
+}
+
+std::string asText(const nlohmann::json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
+
+// Whether the request carries every field of `when` with that value (numbers and their JSON
+// strings compare equal, as int64 fields are written as strings).
+bool requestMatches(uint16_t id, const std::string& body, const std::string& when) {
+    const CommandInfo* c = findCommand(id);
+    if (!c) return false;
+    std::unique_ptr<google::protobuf::Message> msg(c->prototype().New());
+    if (!msg->ParsePartialFromString(body)) return false;
+    std::string json;
+    google::protobuf::util::JsonPrintOptions options;
+    options.always_print_primitive_fields = true;
+    if (!google::protobuf::util::MessageToJsonString(*msg, &json, options).ok()) return false;
+    const auto got = nlohmann::json::parse(json);
+    const auto wanted = nlohmann::json::parse(when);
+    for (const auto& [key, value] : wanted.items())
+        if (!got.contains(key) || asText(got.at(key)) != asText(value)) return false;
+    return true;
 }
 
 Script parseScript(const nlohmann::json& j) {
@@ -102,6 +124,8 @@ struct Segment {
     bool closeAfter = false;
 };
 
+Segment segmentFor(std::string frame, Fault fault);
+
 int openListener(uint16_t port, int backlog, uint16_t& bound) {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) throw std::runtime_error(std::string("socket: ") + std::strerror(errno));
@@ -124,12 +148,36 @@ int openListener(uint16_t port, int backlog, uint16_t& bound) {
 
 }  // namespace
 
+static DealerOptions parseDealer(const nlohmann::json& j) {
+    static const char* const KEYS[] = {"seed", "bots", "turnTime", "botThink", "streetPause",
+                                       "handPause", "botArrival", "startChips", "blinds"};
+    for (const auto& [key, value] : j.items())
+        if (std::find_if(std::begin(KEYS), std::end(KEYS), [&](const char* k) { return key == k; }) == std::end(KEYS))
+            throw std::runtime_error("unknown dealer option \"" + key + "\"");
+    DealerOptions o;
+    o.seed = j.value("seed", o.seed);
+    o.bots = j.value("bots", o.bots);
+    o.turnTime = j.value("turnTime", o.turnTime);
+    o.botThink = j.value("botThink", o.botThink);
+    o.streetPause = j.value("streetPause", o.streetPause);
+    o.handPause = j.value("handPause", o.handPause);
+    o.botArrival = j.value("botArrival", o.botArrival);
+    o.startChips = j.value("startChips", o.startChips);
+    if (j.contains("blinds")) {
+        const auto& b = j.at("blinds");
+        o.blinds = {b.at(0).get<int64_t>(), b.at(1).get<int64_t>()};
+        if (o.blinds.small <= 0 || o.blinds.big < o.blinds.small) throw std::runtime_error("dealer blinds must be 0 < small <= big");
+    }
+    return o;
+}
+
 Scenario Scenario::fromJson(const std::string& text) {
     auto j = nlohmann::json::parse(text);
     Scenario s;
     s.name = j.value("name", std::string());
     s.login = parseScript(j.contains("login") ? j.at("login") : nlohmann::json());
     s.game = parseScript(j.contains("game") ? j.at("game") : nlohmann::json());
+    if (j.contains("dealer")) s.dealer = parseDealer(j.at("dealer"));
     return s;
 }
 
@@ -193,6 +241,14 @@ struct TestServer::Impl {
 TestServer::TestServer(Scenario scenario, Ports ports) : impl_(std::make_unique<Impl>()), scenario_(std::move(scenario)) {
     impl_->login.wantPort = ports.login;
     impl_->game.wantPort = ports.game;
+    if (scenario_.dealer) enableDealer(*scenario_.dealer);
+}
+
+void TestServer::enableDealer(const DealerOptions& options) {
+    dealer_ = std::make_unique<DealerTables>(options, [this](int conn, uint16_t id, const google::protobuf::Message& msg) {
+        for (auto& c : impl_->game.conns)
+            if (c->index == conn && c->fd >= 0) c->out.push_back(segmentFor(encodeFrame(id, msg.SerializePartialAsString()), Fault::None));
+    });
 }
 
 TestServer::~TestServer() {
@@ -285,7 +341,10 @@ void TestServer::sendRaw(Conversation c, std::string bytes, bool trickle) {
 
 void TestServer::dropClients(Conversation c) {
     auto& s = impl_->side(c);
-    for (auto& conn : s.conns) Impl::closeConn(*conn);
+    for (auto& conn : s.conns) {
+        Impl::closeConn(*conn);
+        if (c == Conversation::Game && dealer_) dealer_->onClose(conn->index);
+    }
     s.conns.clear();
 }
 
@@ -383,9 +442,21 @@ void TestServer::update(double dt) {
                                     p.body.size());
                     frames_.push_back(std::move(rec));
                     if (sc.silent) return;
-                    for (const auto& [on, replies] : sc.replies)
-                        if (on == p.id)
-                            for (const auto& reply : replies) s.delayed.push_back({now_ + reply.delay, c.index, reply});
+                    if (s.conv == Conversation::Game && dealer_ &&
+                        dealer_->onFrame(c.index, p.id, std::string(p.body.begin(), p.body.end())))
+                        return;
+                    const std::string body(p.body);
+                    for (const auto& [on, replies] : sc.replies) {
+                        if (on != p.id) continue;
+                        bool answered = false;
+                        for (const auto& reply : replies) {
+                            if (reply.whenJson) {
+                                if (answered || !requestMatches(p.id, body, *reply.whenJson)) continue;
+                                answered = true;
+                            }
+                            s.delayed.push_back({now_ + reply.delay, c.index, reply});
+                        }
+                    }
                 });
                 if (r.error) {
                     eng::log::warn("felt-testserver: {} bad frame length {}; closing", convName(s.conv), r.badLength);
@@ -414,6 +485,7 @@ void TestServer::update(double dt) {
                 if (cp->index == d.conn && cp->fd >= 0) cp->out.push_back(segmentFor(encodeReply(d.reply), d.reply.fault));
         }
         s.delayed = std::move(later);
+        if (s.conv == Conversation::Game && dealer_ && !sc.silent) dealer_->update(now_);
         // Write.
         for (auto& cp : s.conns) {
             auto& c = *cp;
@@ -433,6 +505,9 @@ void TestServer::update(double dt) {
                 if (trickled) break;
             }
         }
+        if (s.conv == Conversation::Game && dealer_)
+            for (auto& cp : s.conns)
+                if (cp->fd < 0) dealer_->onClose(cp->index);
         std::erase_if(s.conns, [](const auto& c) { return c->fd < 0; });
     }
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DealerRecords.h"
 #include "net/Frame.h"
 #include "proto/Commands.h"
 
@@ -21,6 +22,8 @@ class Scheduler;
 }
 
 namespace felt::testserver {
+
+class DealerTables;
 
 enum class Fault {
     None,
@@ -38,6 +41,9 @@ struct Reply {
     double delay = 0;
     Fault fault = Fault::None;
     uint32_t length = FRAME_LENGTH_LIMIT;
+    // Unset: sent on every request. Set: one of the command's alternatives, sent when it is the
+    // first whose fields all equal the request's (protobuf JSON form; {} matches any request).
+    std::optional<std::string> whenJson = std::nullopt;
 };
 
 struct Push {
@@ -57,6 +63,8 @@ struct Script {
 struct Scenario {
     std::string name;
     Script login, game;
+    // The local dealer runs the cash tables on the game conversation (key "dealer").
+    std::optional<DealerOptions> dealer;
 
     // Throws std::runtime_error naming the problem (unknown command, bad JSON, unknown field).
     static Scenario fromJson(const std::string& text);
@@ -123,10 +131,16 @@ public:
     // Serialises a reply's JSON body as the message its command carries.
     std::string encodeReply(const Reply& r) const;
 
+    // The local dealer answers the table requests of the game conversation from now on; the
+    // scenario keeps every other command.
+    void enableDealer(const DealerOptions& options);
+    DealerTables* dealer() { return dealer_.get(); }
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     Scenario scenario_;
+    std::unique_ptr<DealerTables> dealer_;
     std::vector<FrameRecord> frames_;
     double now_ = 0;
     eng::Scheduler* attached_ = nullptr;

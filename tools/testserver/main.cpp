@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -17,9 +18,16 @@ volatile std::sig_atomic_t g_stop = 0;
 void usage() {
     std::puts(
         "usage: felt-testserver [--scenario FILE] [--login-port N] [--game-port N] [--quiet]\n"
+        "                       [--dealer] [--seed N] [--bots N] [--turn-time S] [--blinds S/B] [--chips N]\n"
         "  --scenario FILE  scenario in JSON (default: the login road and the game login)\n"
         "  --login-port N   login conversation port (default 29200; 0 = any free port)\n"
-        "  --game-port N    game conversation port (default 0 = any free port)");
+        "  --game-port N    game conversation port (default 0 = any free port)\n"
+        "  --dealer         run the cash tables (also switched on by any option below)\n"
+        "  --seed N         seed of the shuffles and the bots (default 1)\n"
+        "  --bots N         bots kept at the tables that have bots (default 4; 0 = none)\n"
+        "  --turn-time S    seconds a player has to act (default 15)\n"
+        "  --blinds S/B     blinds of the first beginner room (default 5/10)\n"
+        "  --chips N        chips of a player the peer has not seen yet (default 200000)");
 }
 }  // namespace
 
@@ -27,6 +35,11 @@ int main(int argc, char** argv) {
     std::string scenarioPath = felt::testserver::Scenario::defaultPath();
     felt::testserver::Ports ports{29200, 0};
     bool quiet = false;
+    std::optional<felt::testserver::DealerOptions> dealer;
+    auto dealerOptions = [&]() -> felt::testserver::DealerOptions& {
+        if (!dealer) dealer.emplace();
+        return *dealer;
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> std::string {
@@ -40,6 +53,24 @@ int main(int argc, char** argv) {
         else if (a == "--login-port") ports.login = static_cast<uint16_t>(std::stoi(next()));
         else if (a == "--game-port") ports.game = static_cast<uint16_t>(std::stoi(next()));
         else if (a == "--quiet") quiet = true;
+        else if (a == "--dealer") dealerOptions();
+        else if (a == "--seed") dealerOptions().seed = std::stoull(next());
+        else if (a == "--bots") dealerOptions().bots = std::stoi(next());
+        else if (a == "--turn-time") dealerOptions().turnTime = std::stod(next());
+        else if (a == "--chips") dealerOptions().startChips = std::stoll(next());
+        else if (a == "--blinds") {
+            const std::string b = next();
+            const auto slash = b.find('/');
+            if (slash == std::string::npos) {
+                usage();
+                return 2;
+            }
+            dealerOptions().blinds = {std::stoll(b.substr(0, slash)), std::stoll(b.substr(slash + 1))};
+            if (dealer->blinds.small <= 0 || dealer->blinds.big < dealer->blinds.small) {
+                usage();
+                return 2;
+            }
+        }
         else {
             usage();
             return a == "--help" || a == "-h" ? 0 : 2;
@@ -47,7 +78,10 @@ int main(int argc, char** argv) {
     }
     spdlog::set_level(quiet ? spdlog::level::warn : spdlog::level::debug);
     try {
-        felt::testserver::TestServer server(felt::testserver::Scenario::fromFile(scenarioPath), ports);
+        auto scenario = felt::testserver::Scenario::fromFile(scenarioPath);
+        // Flags win over the scenario's own dealer options.
+        if (dealer) scenario.dealer = dealer;
+        felt::testserver::TestServer server(std::move(scenario), ports);
         server.start();
         std::printf("felt-testserver: login 127.0.0.1:%u game 127.0.0.1:%u\n", server.loginPort(), server.gamePort());
         std::fflush(stdout);

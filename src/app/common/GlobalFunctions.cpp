@@ -122,15 +122,6 @@ void runPopupExitAction(eng::Node* node, std::function<void()> done) {
                                           })));
 }
 
-void closePopupOnce(eng::Node& popup, eng::Node* panel, bool& closing) {
-    if (closing) return;
-    closing = true;
-    std::weak_ptr<eng::Node> self = popup.shared_from_this();
-    runPopupExitAction(panel, [self] {
-        if (auto me = self.lock()) me->removeFromParent();
-    });
-}
-
 eng::Node* getNode(eng::Node* root, std::string_view name) { return UIHelper::seekNodeByName(root, name); }
 
 eng::Node* getWidget(eng::Node* root, std::string_view name) { return UIHelper::seekWidgetByName(root, name); }

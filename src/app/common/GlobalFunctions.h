@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "packages/mvc/Require.h"
 
 namespace eng {
 class Node;
@@ -44,17 +43,9 @@ void runPopupEnterAction(eng::Node* node);
 // Closes by scaling to 0.8, 0.1 and 0 (0.1 s each), waits 0.1 s, removes the node from its parent,
 // then calls done: 0.4 s in all.
 void runPopupExitAction(eng::Node* node, std::function<void()> done = {});
-// A popup's close: the exit action on its panel, then the popup leaves its parent. While it closes,
-// further calls (a second tap, the back key) do nothing; `closing` keeps that.
-void closePopupOnce(eng::Node& popup, eng::Node* panel, bool& closing);
 
 // Depth first, the root first: the first node named `name` under root (root included).
 eng::Node* getNode(eng::Node* root, std::string_view name);
-// Pointer form of require<T>, for older views.
-template <class T = eng::Node>
-T* requireNode(eng::Node* root, std::string_view name, std::string_view layout) {
-    return &require<T>(root, name, layout);
-}
 // The same walk, matching widgets (eng::ui::Widget) only.
 eng::Node* getWidget(eng::Node* root, std::string_view name);
 // The same walk as getNode comparing tags.

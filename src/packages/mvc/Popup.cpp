@@ -19,29 +19,44 @@ void Popup::initPopup(const std::string& viewName, const PopupLayout& spec) {
     if (!spec.backdrop.empty()) {
         auto& backdrop = require<eng::ui::Widget>(spec.backdrop);
         backdrop.setContentSize(win);
-        if (spec.backdropCloses) onClick(spec.backdrop, [this] { close(); });
+        if (spec.backdropCloses) onClick(backdrop, [this] { close(); });
     }
-    panel_ = &require(spec.panel);
+    panel_ = require(spec.panel).shared_from_this();
     if (spec.centre) panel_->setPosition({win.width / 2, win.height / 2});
     for (const std::string& name : spec.closeButtons) onClick(name, [this] { close(); });
-    runPopupEnterAction(panel_);
+    runPopupEnterAction(panel_.get());
 }
 
 void Popup::onClick(std::string_view name, std::function<void()> fn) const {
-    LayoutParts::onClick(name, [this, fn = std::move(fn)] {
+    onClick(require<eng::ui::Widget>(name), std::move(fn));
+}
+
+void Popup::onClick(eng::ui::Widget& widget, std::function<void()> fn) const {
+    felt::onClick(widget, [this, fn = std::move(fn)] {
         if (!closing_) fn();
     });
 }
 
 void Popup::close() {
     if (closing_) return;
+    closing_ = true;
     onClosing();
-    closePopupOnce(*this, panel_, closing_);
+    std::weak_ptr<eng::Node> self = shared_from_this();
+    runPopupExitAction(panel_.get(), [self] {
+        if (auto me = self.lock()) me->removeFromParent();
+    });
+}
+
+void Popup::closeAtOnce() {
+    if (closing_) return;
+    closing_ = true;
+    onClosing();
+    removeFromParent();
 }
 
 void Popup::onEnter() {
     Node::onEnter();
-    addBackKeyEntry({getName(), this, [this] { onBack(); }});
+    addBackKeyEntry({getName(), this, [this] { onBackKey(); }});
 }
 
 void Popup::onExit() {

@@ -36,23 +36,28 @@ public:
 
     // A click that does nothing once the close has begun.
     void onClick(std::string_view name, std::function<void()> fn) const;
+    void onClick(eng::ui::Widget& widget, std::function<void()> fn) const;
+
+    eng::Node* root() const { return root_.get(); }
+    // Still there after the close action has taken it out of the tree.
+    eng::Node* panel() const { return panel_.get(); }
 
 protected:
     // Loads the layout and sets the popup up as `spec` says, then starts the open action. Throws
     // eng::Error when the layout cannot be loaded or lacks a part the spec names.
     void initPopup(const std::string& viewName, const PopupLayout& spec);
 
-    eng::Node* root() const { return root_.get(); }
-    eng::Node* panel() const { return panel_; }
+    // Leaves the parent at once, without the exit action; nothing happens once a close has begun.
+    void closeAtOnce();
 
     // Runs once, when the close begins.
     virtual void onClosing() {}
     // The back key; closes unless a popup says otherwise.
-    virtual void onBack() { close(); }
+    virtual void onBackKey() { close(); }
 
 private:
     eng::NodePtr root_;
-    eng::Node* panel_ = nullptr;
+    eng::NodePtr panel_;
     bool closing_ = false;
 };
 

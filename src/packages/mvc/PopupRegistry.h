@@ -28,6 +28,12 @@ public:
 
     // nullptr when no popup has that name.
     const Factory* find(std::string_view name) const;
+    // A new popup of that name, not yet added anywhere; nullptr when none is registered. Lets one
+    // area open another's popup without its header.
+    eng::NodePtr create(std::string_view name) const {
+        const Factory* f = find(name);
+        return f && *f ? (*f)() : nullptr;
+    }
     const std::map<std::string, Factory, std::less<>>& all() const { return popups_; }
     void clear() { popups_.clear(); }
 

@@ -40,6 +40,11 @@ public:
     T& require(std::string_view name) const {
         return felt::require<T>(partsRoot_, name, partsLayout_);
     }
+    // The same look-up under one part of the layout, for a name the layout has more than once.
+    template <class T = eng::Node>
+    T& require(eng::Node& under, std::string_view name) const {
+        return felt::require<T>(&under, name, partsLayout_);
+    }
     template <class T = eng::Node>
     T* find(std::string_view name) const {
         return felt::find<T>(partsRoot_, name);

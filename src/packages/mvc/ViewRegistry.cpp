@@ -16,4 +16,5 @@ const ViewClass* ViewRegistry::find(std::string_view root, std::string_view name
     return it == classes_.end() ? nullptr : &it->second;
 }
 
+
 }  // namespace felt

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -372,32 +373,56 @@ TEST_F(RoomTest, TheSessionBuildsTheRoomsFromTheRegistry) {
 }
 
 // The local peer's answers, so that the lobby and the room list have something to show.
+TEST_F(RoomTest, EachTableListReplyIsMatchedToTheAskItAnswers) {
+    logic->queryTableList(2, 0);
+    logic->searchTableList(2);  // the same message as the level's first page, yet a search
+    logic->queryTableList(3, 1);
+    EXPECT_EQ(logic->outstandingAsks(), 3u);
+    using K = TableListAsk::Kind;
+    const std::vector<TableListAsk> expected{{K::Level, 2, 0}, {K::Search, 2, 0}, {K::Level, 3, 1}};
+    for (const auto& ask : expected) {
+        inject(208, UpdataTableListServerMsg());
+        ASSERT_TRUE(logic->answeredAsk());
+        EXPECT_EQ(*logic->answeredAsk(), ask);
+    }
+    // Given up, then answered: matched to nothing.
+    logic->queryTableList(2, 1);
+    logic->forgetTableListAsks();
+    inject(208, UpdataTableListServerMsg());
+    EXPECT_FALSE(logic->answeredAsk());
+    EXPECT_EQ(logic->outstandingAsks(), 0u);
+}
+
 TEST_F(RoomTest, TheDefaultPeerListsSixBeginnerRoomsAndTablesTheyOwn) {
     auto script = testserver::Scenario::fromFile(testserver::Scenario::defaultPath()).game;
-    auto answer = [&](uint16_t asked, auto& msg) {
+    auto answers = [&](uint16_t asked) {
         for (const auto& [on, replies] : script.replies)
-            if (on == asked) {
-                ASSERT_EQ(replies.size(), 1u);
-                ASSERT_TRUE(google::protobuf::util::JsonStringToMessage(replies[0].bodyJson, &msg).ok());
-                return;
-            }
-        FAIL() << "no answer to " << asked;
+            if (on == asked) return replies;
+        ADD_FAILURE() << "no answer to " << asked;
+        return std::vector<testserver::Reply>{};
     };
+    const auto roomReplies = answers(203);
+    ASSERT_EQ(roomReplies.size(), 1u);
     UpdataRoomInfoServerMsg rooms;
-    UpdataTableListServerMsg tables;
-    answer(203, rooms);
-    answer(207, tables);
+    ASSERT_TRUE(google::protobuf::util::JsonStringToMessage(roomReplies[0].bodyJson, &rooms).ok());
     inject(204, rooms);
-    inject(208, tables);
+    // Every page of both levels and every search answer: each table lands under a room.
+    std::set<int64_t> ids;
+    for (const auto& reply : answers(207)) {
+        UpdataTableListServerMsg tables;
+        ASSERT_TRUE(google::protobuf::util::JsonStringToMessage(reply.bodyJson, &tables).ok());
+        for (const auto& t : tables.tables()) ids.insert(t.id());
+        inject(208, tables);
+    }
     EXPECT_EQ(model().getRoomListByType(1).size(), 6u);
     for (int64_t level : {2, 3}) {
         auto list = model().getRoomListByType(level);
-        ASSERT_FALSE(list.empty()) << level;
-        EXPECT_FALSE(list[0].tables.empty()) << level;
+        ASSERT_GE(list.size(), 2u) << level;
+        for (const auto& room : list) EXPECT_FALSE(room.tables.empty()) << room.roomId;
     }
     size_t filed = 0;
     for (const auto& r : model().roomList) filed += r.tables.size();
-    EXPECT_EQ(filed, size_t(tables.tables_size()));
+    EXPECT_EQ(filed, ids.size());
 }
 
 }  // namespace

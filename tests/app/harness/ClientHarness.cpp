@@ -12,6 +12,7 @@
 #include "app/games/hall/login/LoginLogic.h"
 #include "app/harness/Input.h"
 #include "engine/Audio.h"
+#include "net/NetManager.h"
 #include "packages/mvc/PopupRegistry.h"
 #include "packages/mvc/ViewRegistry.h"
 #include "engine/Director.h"
@@ -161,15 +162,28 @@ bool ClientHarness::type(std::string_view fieldName, std::string_view text) {
     return true;
 }
 
+bool ClientHarness::tapGuestLogin(double maxSeconds) {
+    if (!waitFor("Button_login", maxSeconds)) return false;
+    const bool connecting = runUntil([&] {
+        auto login = registered<LoginLogic>("LoginLogic");
+        return login && login->net()->isNetConnecting();
+    });
+    return connecting && tap("Button_login");
+}
+
 void ClientHarness::pressBack() {
     Input::pressBack();
     advance(FRAME);
 }
 
 bool ClientHarness::screenshot(const std::filesystem::path& file) {
+    draw();
+    return renderer_->savePNG(file.string());
+}
+
+void ClientHarness::draw() {
     eng::Director::getInstance().draw(*renderer_);
     renderer_->present();
-    return renderer_->savePNG(file.string());
 }
 
 eng::Settings& ClientHarness::settings() { return userSettings(); }

@@ -68,9 +68,13 @@ public:
     // Taps the field, then types the text into it as the IME would deliver it.
     bool type(std::string_view fieldName, std::string_view text);
     void pressBack();
+    // The guest login on the login scene, once its connection is being made: true when tapped.
+    bool tapGuestLogin(double maxSeconds = 10);
 
     // Draws one frame and saves it as PNG.
     bool screenshot(const std::filesystem::path& file);
+    // Draws one frame and presents it.
+    void draw();
 
     testserver::TestServer& peer() { return *peer_; }
     eng::Settings& settings();

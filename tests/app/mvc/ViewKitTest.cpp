@@ -31,6 +31,8 @@ public:
         p->onClick("Button_ok", [raw = p.get()] { ++raw->oks; });
         return p;
     }
+    // The buy-in dialog's way out after a confirm.
+    using Popup::closeAtOnce;
     int oks = 0;
     int closings = 0;
 
@@ -116,8 +118,8 @@ TEST_F(ViewKitTest, PopupFillsTheWindowAndCentresItsPanel) {
 
 // Every way of closing acts once, and a tap on the shrinking panel does nothing.
 TEST_F(ViewKitTest, PopupClosesOnceByEveryWay) {
-    enum class Way { CloseButton, Backdrop, BackKey, Call };
-    for (Way way : {Way::CloseButton, Way::Backdrop, Way::BackKey, Way::Call}) {
+    enum class Way { CloseButton, Backdrop, BackKey, Call, AtOnce };
+    for (Way way : {Way::CloseButton, Way::Backdrop, Way::BackKey, Way::Call, Way::AtOnce}) {
         auto p = open();
         ASSERT_EQ(under->listener_table().size(), 1u);
         switch (way) {
@@ -125,6 +127,7 @@ TEST_F(ViewKitTest, PopupClosesOnceByEveryWay) {
             case Way::Backdrop: tapAt({20, 20}); break;
             case Way::BackKey: pressBack(); break;
             case Way::Call: p->close(); break;
+            case Way::AtOnce: p->closeAtOnce(); break;
         }
         EXPECT_TRUE(p->isClosing()) << int(way);
         p->close();
@@ -135,6 +138,9 @@ TEST_F(ViewKitTest, PopupClosesOnceByEveryWay) {
         for (int i = 0; i < 30; ++i) frame(0.05f);
         EXPECT_EQ(p->getParent(), nullptr) << int(way);
         EXPECT_TRUE(under->listener_table().empty()) << int(way);
+        // The exit action takes the panel out of the tree; the popup still holds it.
+        ASSERT_NE(p->panel(), nullptr);
+        EXPECT_EQ(p->panel()->getName(), "Image_bg");
     }
 }
 

@@ -1,6 +1,5 @@
 #include "app/fw/common/BoundNodes.h"
 
-#include "engine/Guard.h"
 #include "engine/Node.h"
 
 namespace felt {
@@ -17,10 +16,6 @@ std::vector<std::string> BoundNodes::keys() const {
     out.reserve(fields_.size());
     for (const auto& [k, v] : fields_) out.push_back(k);
     return out;
-}
-
-void BoundNodes::missing(std::string_view key) {
-    throw eng::Error("BoundNodes: no node bound as " + std::string(key));
 }
 
 void BoundNodes::set(std::string key, eng::Node* node) {

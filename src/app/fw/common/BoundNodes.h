@@ -25,13 +25,6 @@ public:
     T* get(std::string_view key) const {
         return dynamic_cast<T*>(get(key));
     }
-    // The field's node as T; a view that cannot work without it throws eng::Error naming the key.
-    template <class T = eng::Node>
-    T& require(std::string_view key) const {
-        T* node = dynamic_cast<T*>(get(key));
-        if (!node) missing(key);
-        return *node;
-    }
     std::shared_ptr<eng::Node> lock(std::string_view key) const;
     // Whether the field is set (its node may have gone since).
     bool has(std::string_view key) const { return fields_.find(key) != fields_.end(); }
@@ -46,7 +39,6 @@ public:
 
 private:
     friend class UIHelper;
-    [[noreturn]] static void missing(std::string_view key);
     Map fields_;
     std::optional<Map> t_parseNode_;
 };

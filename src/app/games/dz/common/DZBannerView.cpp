@@ -9,6 +9,7 @@
 #include "engine/Guard.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/ui/RichText.h"
+#include "packages/mvc/Require.h"
 
 namespace felt {
 
@@ -41,12 +42,11 @@ void DZBannerView::init(const std::string& text, std::vector<DZBannerButton> but
     std::vector<std::string> names =
         buttons.size() == 2 ? std::vector<std::string>{"Button_Left", "Button_Right"} : std::vector<std::string>{"Button_Right"};
     for (size_t i = 0; i < buttons.size(); ++i) {
-        eng::ui::Button* b = getButton(names[i]);
-        if (!b) throw eng::Error("DZBannerView: layout has no " + names[i]);
+        auto* b = &require<eng::ui::Button>(root_.get(), names[i], LAYOUT);
         DZBannerButton entry = std::move(buttons[i]);
         b->setVisible(true);
         b->setTitleText(entry.name);
-        b->addClickEventListener([this, b, func = entry.func](eng::ui::Widget*) { press(b, func); });
+        onClick(*b, [this, b, func = entry.func] { press(b, func); });
         if (entry.time > 0) {
             auto left = std::make_shared<int>(entry.time);
             auto step = [this, b, left, name = entry.name, func = entry.func](float) {

@@ -92,6 +92,10 @@ DZCommonWords::Table buildTable() {
         {"GLOBAL_DZ_ONLY_VIEW", "旁观"},
         {"GLOBAL_DZ_QUIT_PLAY", "牌局正在进行，现在离开将自动弃牌，确定要离开吗？"},
 
+        // room list: a table list that never came, a table number too long to search for
+        {"GLOBAL_DZ_ROOM_LIST_TIMEOUT", "牌桌列表加载超时，请稍后再试。"},
+        {"GLOBAL_DZ_ROOM_SEARCH_INVALID", "没有这个牌桌号，请重新输入。"},
+
         // shop and bag
         {"GLOBAL_DZ_PAY_SUCCESS", "支付成功"},
         {"GLOBAL_DZ_PAY_FAIL", "支付失败"},

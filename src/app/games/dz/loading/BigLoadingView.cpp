@@ -4,22 +4,12 @@
 
 #include "app/common/GlobalFunctions.h"
 #include "engine/Director.h"
-#include "engine/Guard.h"
 #include "engine/Label.h"
 #include "engine/layout/Timeline.h"
 #include "engine/ui/Widget.h"
+#include "packages/mvc/Require.h"
 
 namespace felt {
-
-namespace {
-
-eng::Node* need(eng::Node* root, std::string_view name) {
-    eng::Node* n = getNode(root, name);
-    if (!n) throw eng::Error("BigLoadingView: layout has no node " + std::string(name));
-    return n;
-}
-
-}  // namespace
 
 std::shared_ptr<BigLoadingView> BigLoadingView::createBig(const std::string& text, bool useBg) {
     auto view = std::make_shared<BigLoadingView>();
@@ -35,7 +25,7 @@ std::shared_ptr<BigLoadingView> BigLoadingView::createSmall(const std::string& t
 
 const std::string& BigLoadingView::text() const {
     static const std::string none;
-    auto* label = dynamic_cast<eng::Label*>(getNode(layout_.root.get(), "Text_tips"));
+    auto* label = find<eng::Label>(layout_.root.get(), "Text_tips");
     return label ? label->getString() : none;
 }
 
@@ -51,27 +41,26 @@ void BigLoadingView::init(Kind kind, const std::string& text, bool useBg) {
     const eng::Size design = root->getContentSize();
     setContentSize(win);
     root->setPosition({(win.width - design.width) / 2, (win.height - design.height) / 2});
-    eng::Node* backdrop = need(root, "Image_1");
+    eng::Node* backdrop = &require(root, "Image_1", LAYOUT);
     backdrop->setContentSize(win);
     backdrop->setPosition({-root->getPosition().x, -root->getPosition().y});
     backdrop->setVisible(kind == Kind::Big && useBg);
     // Only the backdrop holds the player back; without it the screen below stays usable.
     if (auto* w = dynamic_cast<eng::ui::Widget*>(backdrop)) w->setTouchEnabled(backdrop->isVisible());
 
-    auto* tips = dynamic_cast<eng::Label*>(need(root, "Text_tips"));
-    if (!tips) throw eng::Error("BigLoadingView: Text_tips is no text");
+    auto* tips = &require<eng::Label>(root, "Text_tips", LAYOUT);
     tips->setString(text);
     setDefaultFont(tips);
 
-    eng::Node* big = need(root, "Sprite_bigLoading");
-    eng::Node* small = need(root, "Sprite_smallLoading");
+    eng::Node* big = &require(root, "Sprite_bigLoading", LAYOUT);
+    eng::Node* small = &require(root, "Sprite_smallLoading", LAYOUT);
     big->setVisible(kind == Kind::Big);
     small->setVisible(kind == Kind::Small);
     if (kind == Kind::Big) {
         if (layout_.timeline) layout_.timeline->gotoFrameAndPlay(0, true);
     } else {
         if (layout_.timeline) layout_.timeline->stop();
-        shine_ = need(small, "loading_shine_2");
+        shine_ = &require(small, "loading_shine_2", LAYOUT);
         scheduleUpdate([this](float) {
             shine_->setRotation(std::fmod(shine_->getRotation() + SMALL_STEP_DEGREES, 360.0f));
         });

@@ -4,9 +4,9 @@
 
 #include "app/common/GlobalFunctions.h"
 #include "app/games/dz/common/DZCommonWords.h"
-#include "engine/Guard.h"
 #include "engine/Label.h"
 #include "engine/layout/LayoutLoader.h"
+#include "packages/mvc/Require.h"
 
 namespace felt {
 
@@ -14,9 +14,8 @@ std::shared_ptr<DZMessageGoldItem> DZMessageGoldItem::create(int64_t index) {
     auto item = std::make_shared<DZMessageGoldItem>();
     item->setName("DZMessageGoldItem_" + std::to_string(index));
     eng::NodePtr root = eng::LayoutLoader::getInstance().load(LAYOUT).root;
-    eng::Node* bg = getNode(root.get(), "Image_bg");
-    auto* text = bg ? dynamic_cast<eng::Label*>(getNode(bg, "Text_content")) : nullptr;
-    if (!text) throw eng::Error(std::string(LAYOUT) + ": no Image_bg with a Text_content");
+    eng::Node* bg = &require(root.get(), "Image_bg", LAYOUT);
+    auto* text = &require<eng::Label>(bg, "Text_content", LAYOUT);
     item->bg_ = bg->shared_from_this();
     item->bg_->removeFromParent(false);
     const eng::Size size = bg->getContentSize();

@@ -2,32 +2,20 @@
 
 #include <string>
 
-#include "app/common/GlobalFunctions.h"
 #include "engine/Director.h"
-#include "engine/Guard.h"
 #include "engine/Label.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Widget.h"
+#include "packages/mvc/Require.h"
 
 namespace felt {
-
-namespace {
-
-eng::Node* need(eng::Node* root, const char* name) {
-    eng::Node* n = getNode(root, name);
-    if (!n) throw eng::Error(std::string(DZMessageItem::LAYOUT) + ": no " + name);
-    return n;
-}
-
-}  // namespace
 
 std::shared_ptr<DZMessageItem> DZMessageItem::create(int64_t index) {
     auto item = std::make_shared<DZMessageItem>();
     item->index_ = index;
     item->setName("DZMessageItem_" + std::to_string(index));
     eng::NodePtr root = eng::LayoutLoader::getInstance().load(LAYOUT).root;
-    auto* bg = dynamic_cast<eng::ui::Widget*>(need(root.get(), "Image_bg"));
-    if (!bg) throw eng::Error(std::string(LAYOUT) + ": Image_bg is no widget");
+    auto* bg = &require<eng::ui::Widget>(root.get(), "Image_bg", LAYOUT);
     // The row is the layout's Image_bg, taken out of its layout.
     item->bg_ = bg->shared_from_this();
     item->bg_->removeFromParent(false);
@@ -37,14 +25,14 @@ std::shared_ptr<DZMessageItem> DZMessageItem::create(int64_t index) {
     bg->setPosition({size.width / 2, size.height / 2});
     item->addChild(item->bg_);
 
-    if (auto* title = dynamic_cast<eng::Label*>(need(bg, "Text_title")))
+    if (auto* title = dynamic_cast<eng::Label*>(&require(bg, "Text_title", LAYOUT)))
         title->setString("内容" + std::to_string(index));
-    item->add_ = need(bg, "Sprite_add");
-    need(bg, "Sprite_dark")->setVisible(false);
-    need(bg, "Sprite_goodsflag")->setVisible(true);
+    item->add_ = &require(bg, "Sprite_add", LAYOUT);
+    require(bg, "Sprite_dark", LAYOUT).setVisible(false);
+    require(bg, "Sprite_goodsflag", LAYOUT).setVisible(true);
 
     DZMessageItem* self = item.get();
-    bg->addClickEventListener([self](eng::ui::Widget*) {
+    onClick(*bg, [self] {
         self->setOpenMarkerVisible(false);
         raise(EVENT_MESSAGE_ADD_CONTENT, self->index_);
     });

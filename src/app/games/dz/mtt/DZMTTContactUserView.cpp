@@ -2,19 +2,14 @@
 
 #include <algorithm>
 
-#include "app/common/GlobalFunctions.h"
 #include "app/common/Registry.h"
 #include "app/games/dz/bag/DZBagLogic.h"
 #include "app/games/dz/common/DZCommonView.h"
 #include "app/games/dz/common/DZCommonWords.h"
 #include "app/games/dz/mtt/DZMTTLogic.h"
-#include "engine/Director.h"
-#include "engine/Guard.h"
 #include "engine/Log.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/Widget.h"
-#include "packages/mvc/ViewBase.h"
 
 namespace felt {
 
@@ -64,27 +59,17 @@ std::shared_ptr<DZMTTContactUserView> DZMTTContactUserView::create(std::vector<s
 
 void DZMTTContactUserView::init(std::vector<std::string> goods, std::optional<int64_t> itemID) {
     itemID_ = itemID;
-    setName("DZMTTContactUserView");
-    root_ = eng::LayoutLoader::getInstance().load(LAYOUT).root;
-    addChild(root_);
-    const eng::Size win = eng::Director::getInstance().getWinSize();
-    setContentSize(win);
-    root_->setContentSize(win);
-    requireNode<eng::ui::Widget>(root_.get(), "Image_color", DZMTTContactUserView::LAYOUT)->setContentSize(win);
-    window_ = requireNode(root_.get(), "Image_bg", DZMTTContactUserView::LAYOUT);
-    window_->setPosition({win.width / 2, win.height / 2});
-    qq_ = requireNode<eng::ui::TextField>(root_.get(), "TextField_qq", DZMTTContactUserView::LAYOUT);
-    mail_ = requireNode<eng::ui::TextField>(root_.get(), "TextField_mail", DZMTTContactUserView::LAYOUT);
-    phone_ = requireNode<eng::ui::TextField>(root_.get(), "TextField_phonenum", DZMTTContactUserView::LAYOUT);
     // Every way out tries to accept: the form cannot be dismissed empty.
-    for (const char* name : {"Image_color", "Button_x", "Button_queding"})
-        requireNode<eng::ui::Widget>(root_.get(), name, DZMTTContactUserView::LAYOUT)->addClickEventListener([this](eng::ui::Widget*) { sureCall(); });
+    initPopup("DZMTTContactUserView", {LAYOUT, "Image_bg", "Image_color", false, {}});
+    qq_ = &require<eng::ui::TextField>("TextField_qq");
+    mail_ = &require<eng::ui::TextField>("TextField_mail");
+    phone_ = &require<eng::ui::TextField>("TextField_phonenum");
+    for (const char* name : {"Image_color", "Button_x", "Button_queding"}) onClick(name, [this] { sureCall(); });
     setText(goods);
-    runPopupEnterAction(window_);
 }
 
 void DZMTTContactUserView::setText(const std::vector<std::string>& goods) {
-    eng::Node* holder = requireNode(root_.get(), "Text_titlecontent", DZMTTContactUserView::LAYOUT);
+    eng::Node* holder = &require("Text_titlecontent");
     if (title_) title_->removeFromParent();
     std::string names;
     for (const auto& g : goods) names += (names.empty() ? "" : ",") + g;
@@ -109,7 +94,7 @@ bool DZMTTContactUserView::checkMail() const { return isValidMail(mail_->getStri
 bool DZMTTContactUserView::checkPhoneNum() const { return isValidPhoneNum(phone_->getString()); }
 
 void DZMTTContactUserView::sureCall() {
-    if (closing_) return;
+    if (isClosing()) return;
     const bool qq = checkQQ(), mail = checkMail(), phone = checkPhoneNum();
     if (!qq && !mail && !phone) {
         DZCommonView::showDefaultFloatBar(DZCommonWords::get("GLOBAL_DZ_MTT_FILL_USERINFO"));
@@ -129,20 +114,6 @@ void DZMTTContactUserView::useGoodsReal() {
         bag->requestUseItem(*itemID_);
     else
         eng::log::warn("DZMTTContactUserView: no \"DZBagLogic\"; item {} is not used", *itemID_);
-}
-
-void DZMTTContactUserView::closePanel() {
-    closePopupOnce(*this, window_, closing_);
-}
-
-void DZMTTContactUserView::onEnter() {
-    Node::onEnter();
-    addBackKeyEntry({"DZMTTContactUserView", this, [this] { sureCall(); }});
-}
-
-void DZMTTContactUserView::onExit() {
-    removeBackKeyEntry();
-    Node::onExit();
 }
 
 }  // namespace felt

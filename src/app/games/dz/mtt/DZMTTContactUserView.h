@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Node.h"
 #include "engine/ui/RichText.h"
+#include "packages/mvc/Popup.h"
 
 namespace eng::ui {
 class TextField;
@@ -19,7 +19,7 @@ class TextField;
 
 namespace felt {
 
-class DZMTTContactUserView : public eng::Node {
+class DZMTTContactUserView : public Popup {
 public:
     static constexpr const char* LAYOUT = "dz/dz_mtt_contactuser";
     static constexpr float TITLE_FONT_SIZE = 20;
@@ -38,28 +38,24 @@ public:
     bool checkPhoneNum() const;
     void useGoodsReal();
     // Plays the closing action, then removes the form. Once only.
-    void closePanel();
+    void closePanel() { close(); }
     void setText(const std::vector<std::string>& goods);
 
     static bool isValidQQ(std::string_view text);
     static bool isValidMail(std::string_view text);
     static bool isValidPhoneNum(std::string_view text);
 
-    bool isClosing() const { return closing_; }
     eng::ui::RichText* titleText() const { return title_.get(); }
 
-    void onEnter() override;
-    void onExit() override;
+protected:
+    void onBackKey() override { sureCall(); }
 
 private:
     std::optional<int64_t> itemID_;
-    eng::NodePtr root_;
-    eng::Node* window_ = nullptr;
     eng::ui::TextField* qq_ = nullptr;
     eng::ui::TextField* mail_ = nullptr;
     eng::ui::TextField* phone_ = nullptr;
     eng::ui::RichTextPtr title_;
-    bool closing_ = false;
 
     void init(std::vector<std::string> goods, std::optional<int64_t> itemID);
 };

@@ -46,10 +46,8 @@ void DZMTTMatchInfoBriefView::init(int64_t matchID) {
     initTab(matchID, "DZMTTMatchInfoBriefView", LAYOUT);
     for (const char* name : {"Text_bt", "Text_bmfy2", "Text_bssj2", "Text_jcsj2", "Text_csrs2", "Text_cscm2",
                              "Text_ewsm1", "Text_addition"})
-        setDefaultFont(need(name));
-    auto* button = dynamic_cast<eng::ui::Button*>(need("Button_bm"));
-    if (!button) throw eng::Error(std::string(LAYOUT) + ": Button_bm is no button");
-    button->addClickEventListener([this](eng::ui::Widget*) { onClick(); });
+        setDefaultFont(&require(name));
+    felt::onClick(require<eng::ui::Button>("Button_bm"), [this] { onClick(); });
 
     listen(EVENT_MTT_SIGN_IN_RESPONSE, this, [this](const DZMTTResultData& r) { signUpResult(r.result); });
     listen(EVENT_MTT_SIGN_OUT_RESPONSE, this, [this](const DZMTTResultData&) { signOutResult(); });
@@ -72,7 +70,7 @@ void DZMTTMatchInfoBriefView::refreshData() {
     setText(root(), "Text_csrs2", std::to_string(info->curPlayerCnt) + "/" + std::to_string(info->maxPlayerCnt));
     setText(root(), "Text_cscm2", std::to_string(info->defaultChip));
     setText(root(), "Text_addition", info->notice);
-    need("Text_ewsm1")->setVisible(!info->notice.empty());
+    require("Text_ewsm1").setVisible(!info->notice.empty());
 
     DZMTTModel* m = model();
     freshSignState(*info, m ? m->serverNow() : 0);
@@ -94,7 +92,7 @@ void DZMTTMatchInfoBriefView::freshMatchFee(const DZMatchInfo& info) {
 }
 
 void DZMTTMatchInfoBriefView::freshSignState(const DZMatchInfo& info, int64_t now) {
-    auto* button = static_cast<eng::ui::Button*>(need("Button_bm"));
+    auto* button = &require<eng::ui::Button>("Button_bm");
     if (now < info.startSignTime || now >= info.startTime) {
         button->setVisible(false);
         return;

@@ -17,7 +17,7 @@ std::shared_ptr<DZMTTMatchInfoRaiseBlindView> DZMTTMatchInfoRaiseBlindView::crea
 
 void DZMTTMatchInfoRaiseBlindView::init(int64_t matchID) {
     initTab(matchID, "DZMTTMatchInfoRaiseBlindView", LAYOUT);
-    needList("ListView_raiseblind");
+    require<eng::ui::ListView>("ListView_raiseblind");
     listen(EVENT_MTT_UPDATE_MATCH_UP_BLIND, this, [this](int64_t) { refreshData(); });
     DZMTTModel* m = model();
     if (m && m->isNeedQueryRaiseBlind(matchID)) {
@@ -33,7 +33,7 @@ void DZMTTMatchInfoRaiseBlindView::onEnter() {
 
 void DZMTTMatchInfoRaiseBlindView::refreshData() {
     unschedule("rows");
-    needList("ListView_raiseblind")->removeAllItems();
+    require<eng::ui::ListView>("ListView_raiseblind").removeAllItems();
     pending_.clear();
     added_ = 0;
     const DZMatchInfo* info = match();
@@ -54,7 +54,7 @@ void DZMTTMatchInfoRaiseBlindView::addRow() {
     setText(row.get(), "Text_mz", std::to_string(level.smallBlind) + "/" + std::to_string(level.bigBlind));
     setText(row.get(), "Text_qz", std::to_string(level.frontBet));
     setText(row.get(), "Text_time", std::to_string(level.duration));
-    needList("ListView_raiseblind")->pushBackItem(row);
+    require<eng::ui::ListView>("ListView_raiseblind").pushBackItem(row);
 }
 
 }  // namespace felt

@@ -35,8 +35,8 @@ std::shared_ptr<DZMTTMatchInfoRankView> DZMTTMatchInfoRankView::create(int64_t m
 
 void DZMTTMatchInfoRankView::init(int64_t matchID) {
     initTab(matchID, "DZMTTMatchInfoRankView", LAYOUT);
-    needList("ListView_rank");
-    need("Text_qzbt");
+    require<eng::ui::ListView>("ListView_rank");
+    require("Text_qzbt");
     listen(EVENT_MTT_UPDATE_MATCH_RANK, this, [this] { refreshData(); });
     query();
     schedule([this](float) { query(); }, QUERY_INTERVAL, "query");
@@ -47,7 +47,7 @@ void DZMTTMatchInfoRankView::query() {
 }
 
 void DZMTTMatchInfoRankView::refreshData() {
-    needList("ListView_rank")->removeAllItems();
+    require<eng::ui::ListView>("ListView_rank").removeAllItems();
     const DZMatchInfo* info = match();
     if (!info) return;
     DZMTTModel* m = model();
@@ -59,7 +59,7 @@ void DZMTTMatchInfoRankView::refreshData() {
 
 void DZMTTMatchInfoRankView::showRealTimeRank(const DZMatchInfo& info) {
     if (!info.rankList) return;
-    auto* list = needList("ListView_rank");
+    auto* list = &require<eng::ui::ListView>("ListView_rank");
     size_t position = 0;
     for (const DZMatchTopEntry& entry : *info.rankList) {
         eng::NodePtr row = makeRow(ROW_LAYOUT, ++position);
@@ -73,7 +73,7 @@ void DZMTTMatchInfoRankView::showRealTimeRank(const DZMatchInfo& info) {
 void DZMTTMatchInfoRankView::showResultRank(const DZMatchInfo& info) {
     setText(root(), "Text_qzbt", DZCommonWords::get("GLOBAL_DZ_MTT_REWARD"));
     if (!info.rankList || !info.rewards) return;
-    auto* list = needList("ListView_rank");
+    auto* list = &require<eng::ui::ListView>("ListView_rank");
     const auto& top = *info.rankList;
     // Only places 1..n in a row that win something; the search never runs past the top list.
     for (size_t i = 0; i < top.size(); ++i) {

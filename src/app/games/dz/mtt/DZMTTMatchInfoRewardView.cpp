@@ -19,7 +19,7 @@ std::shared_ptr<DZMTTMatchInfoRewardView> DZMTTMatchInfoRewardView::create(int64
 
 void DZMTTMatchInfoRewardView::init(int64_t matchID) {
     initTab(matchID, "DZMTTMatchInfoRewardView", LAYOUT);
-    needList("ListView_reward");
+    require<eng::ui::ListView>("ListView_reward");
     listen(EVENT_MTT_UPDATE_MATCH_REWARD, this, [this](int64_t) { refreshData(); });
     DZMTTModel* m = model();
     if (m && m->isNeedQueryRewards(matchID)) {
@@ -35,7 +35,7 @@ void DZMTTMatchInfoRewardView::onEnter() {
 
 void DZMTTMatchInfoRewardView::refreshData() {
     unschedule("rows");
-    needList("ListView_reward")->removeAllItems();
+    require<eng::ui::ListView>("ListView_reward").removeAllItems();
     pending_.clear();
     added_ = 0;
     const DZMatchInfo* info = match();
@@ -64,7 +64,7 @@ void DZMTTMatchInfoRewardView::addRow() {
     eng::NodePtr row = makeRow(ROW_LAYOUT, added_);
     setText(row.get(), "Text_rank", rank);
     setText(row.get(), "Text_reward", getMatchRewardText(place));
-    needList("ListView_reward")->pushBackItem(row);
+    require<eng::ui::ListView>("ListView_reward").pushBackItem(row);
 }
 
 }  // namespace felt

@@ -15,23 +15,11 @@ namespace felt {
 
 void DZMTTMatchInfoTab::initTab(int64_t matchID, const std::string& name, const std::string& layout) {
     matchID_ = matchID;
-    layout_ = layout;
     setName(name);
     root_ = eng::LayoutLoader::getInstance().load(layout).root;
     setContentSize(root_->getContentSize());
     addChild(root_);
-}
-
-eng::Node* DZMTTMatchInfoTab::need(const std::string& name) const {
-    eng::Node* n = getNode(root_.get(), name);
-    if (!n) throw eng::Error("layout \"" + layout_ + "\" has no node " + name);
-    return n;
-}
-
-eng::ui::ListView* DZMTTMatchInfoTab::needList(const std::string& name) const {
-    auto* list = dynamic_cast<eng::ui::ListView*>(need(name));
-    if (!list) throw eng::Error("layout \"" + layout_ + "\": " + name + " is no list");
-    return list;
+    bindParts(root_.get(), layout);
 }
 
 void DZMTTMatchInfoTab::setText(eng::Node* under, const std::string& name, const std::string& text) const {
@@ -61,9 +49,7 @@ const DZMatchInfo* DZMTTMatchInfoTab::match() const {
 
 eng::NodePtr DZMTTMatchInfoTab::makeRow(const std::string& rowLayout, size_t position) {
     eng::NodePtr layout = eng::LayoutLoader::getInstance().load(rowLayout).root;
-    eng::Node* bg = getNode(layout.get(), "Image_bg");
-    if (!bg) throw eng::Error("layout \"" + rowLayout + "\" has no node Image_bg");
-    eng::NodePtr row = bg->shared_from_this();
+    eng::NodePtr row = felt::require(layout.get(), "Image_bg", rowLayout).shared_from_this();
     row->removeFromParent(false);
     if (position % 2 == 0)
         if (auto* image = dynamic_cast<eng::ui::ImageView*>(row.get())) image->loadTexture(EVEN_ROW_IMAGE);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Node.h"
+#include "packages/mvc/Require.h"
 
 namespace eng::ui {
 class ListView;
@@ -17,7 +18,7 @@ class DZMTTLogic;
 class DZMTTModel;
 struct DZMatchInfo;
 
-class DZMTTMatchInfoTab : public eng::Node {
+class DZMTTMatchInfoTab : public eng::Node, public LayoutParts {
 public:
     static constexpr const char* EVEN_ROW_IMAGE = "dz/image/dz_common/tykj/dz_lbtiao2.png";
 
@@ -28,9 +29,6 @@ protected:
     // Loads the layout as this tab's content. Throws eng::Error when it cannot be loaded.
     void initTab(int64_t matchID, const std::string& name, const std::string& layout);
     eng::Node* root() const { return root_.get(); }
-    // The named node of the layout; throws eng::Error when it is missing.
-    eng::Node* need(const std::string& name) const;
-    eng::ui::ListView* needList(const std::string& name) const;
     // The named text of root set to text; a missing or non-text node is logged.
     void setText(eng::Node* root, const std::string& name, const std::string& text) const;
 
@@ -46,7 +44,6 @@ protected:
 
 private:
     int64_t matchID_ = 0;
-    std::string layout_;
     eng::NodePtr root_;
 };
 

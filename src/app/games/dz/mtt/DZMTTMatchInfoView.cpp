@@ -2,25 +2,16 @@
 
 #include <string>
 
-#include "app/common/GlobalFunctions.h"
 #include "app/common/Registry.h"
 #include "app/games/dz/mtt/DZMTTLogic.h"
 #include "app/games/dz/mtt/DZMTTMatchInfoBriefView.h"
 #include "app/games/dz/mtt/DZMTTMatchInfoRaiseBlindView.h"
 #include "app/games/dz/mtt/DZMTTMatchInfoRankView.h"
 #include "app/games/dz/mtt/DZMTTMatchInfoRewardView.h"
-#include "engine/Director.h"
-#include "engine/Guard.h"
 #include "engine/Log.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Button.h"
-#include "packages/mvc/ViewBase.h"
 
 namespace felt {
-
-namespace {
-
-}  // namespace
 
 std::shared_ptr<DZMTTMatchInfoView> DZMTTMatchInfoView::create(int64_t matchID) {
     auto view = std::make_shared<DZMTTMatchInfoView>();
@@ -30,25 +21,12 @@ std::shared_ptr<DZMTTMatchInfoView> DZMTTMatchInfoView::create(int64_t matchID) 
 
 void DZMTTMatchInfoView::init(int64_t matchID) {
     matchID_ = matchID;
-    setName("DZMTTMatchInfoView");
-    root_ = eng::LayoutLoader::getInstance().load(LAYOUT).root;
-    addChild(root_);
-    const eng::Size win = eng::Director::getInstance().getWinSize();
-    setContentSize(win);
-    root_->setContentSize(win);
-    requireNode<eng::ui::Widget>(root_.get(), "Image_color", DZMTTMatchInfoView::LAYOUT)->setContentSize(win);
-    window_ = requireNode(root_.get(), "Image_matchmsg", DZMTTMatchInfoView::LAYOUT);
-    window_->setPosition({win.width / 2, win.height / 2});
-    holder_ = requireNode(root_.get(), "Panel_childPanel", DZMTTMatchInfoView::LAYOUT);
-    for (const char* name : {"Image_color", "Button_x"})
-        requireNode<eng::ui::Widget>(root_.get(), name, DZMTTMatchInfoView::LAYOUT)->addClickEventListener([this](eng::ui::Widget*) { onClose(); });
+    initPopup("DZMTTMatchInfoView", {LAYOUT, "Image_matchmsg"});
+    holder_ = &require("Panel_childPanel");
     for (size_t i = 0; i < TAB_BUTTONS.size(); ++i) {
-        if (!dynamic_cast<eng::ui::Button*>(requireNode(root_.get(), TAB_BUTTONS[i], DZMTTMatchInfoView::LAYOUT)))
-            throw eng::Error(std::string(LAYOUT) + ": " + TAB_BUTTONS[i] + " is no button");
         const auto kind = static_cast<TabKind>(i);
-        requireNode<eng::ui::Widget>(root_.get(), TAB_BUTTONS[i], DZMTTMatchInfoView::LAYOUT)->addClickEventListener([this, kind](eng::ui::Widget*) {
-            if (!closing_) showTab(kind);
-        });
+        require<eng::ui::Button>(TAB_BUTTONS[i]);
+        onClick(TAB_BUTTONS[i], [this, kind] { showTab(kind); });
     }
     showTab(TabKind::BRIEF);
     // Always asked again: the final ranks need the prize places.
@@ -56,7 +34,6 @@ void DZMTTMatchInfoView::init(int64_t matchID) {
         logic->queryMatchRewardInfo(matchID);
     else
         eng::log::warn("DZMTTMatchInfoView: no \"DZMTTLogic\"; nothing is asked");
-    runPopupEnterAction(window_);
 }
 
 void DZMTTMatchInfoView::showTab(TabKind kind) {
@@ -71,7 +48,7 @@ void DZMTTMatchInfoView::showTab(TabKind kind) {
     }
     holder_->addChild(tab);
     for (size_t i = 0; i < TAB_BUTTONS.size(); ++i) {
-        auto* button = static_cast<eng::ui::Button*>(getNode(root_.get(), TAB_BUTTONS[i]));
+        auto* button = &require<eng::ui::Button>(TAB_BUTTONS[i]);
         const bool on = static_cast<size_t>(kind) == i;
         button->setBright(on);
         button->loadTextureNormal(on ? TAB_LIGHT_IMAGE : TAB_IMAGE);
@@ -92,19 +69,5 @@ void DZMTTMatchInfoView::onMatchBrief() { showTab(TabKind::BRIEF); }
 void DZMTTMatchInfoView::onMatchReward() { showTab(TabKind::REWARD); }
 void DZMTTMatchInfoView::onRaiseBlind() { showTab(TabKind::RAISE_BLIND); }
 void DZMTTMatchInfoView::onMatchRank() { showTab(TabKind::RANK); }
-
-void DZMTTMatchInfoView::onClose() {
-    closePopupOnce(*this, window_, closing_);
-}
-
-void DZMTTMatchInfoView::onEnter() {
-    Node::onEnter();
-    addBackKeyEntry({"DZMTTMatchInfoView", this, [this] { onClose(); }});
-}
-
-void DZMTTMatchInfoView::onExit() {
-    removeBackKeyEntry();
-    Node::onExit();
-}
 
 }  // namespace felt

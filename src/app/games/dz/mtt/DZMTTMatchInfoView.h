@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/Node.h"
+#include "packages/mvc/Popup.h"
 
 namespace felt {
 
 class DZMTTMatchInfoTab;
 
-class DZMTTMatchInfoView : public eng::Node {
+class DZMTTMatchInfoView : public Popup {
 public:
     static constexpr const char* LAYOUT = "dz/dz_mtt_matchbg";
     enum class TabKind { BRIEF, REWARD, RAISE_BLIND, RANK };
@@ -30,23 +30,17 @@ public:
     void onRaiseBlind();
     void onMatchRank();
     // Plays the closing action, then removes the popup. Once only.
-    void onClose();
+    void onClose() { close(); }
 
     int64_t matchID() const { return matchID_; }
     TabKind currentTab() const { return tab_; }
     // The tab on show (never null after create).
     DZMTTMatchInfoTab* tabView() const;
 
-    void onEnter() override;
-    void onExit() override;
-
 private:
     int64_t matchID_ = 0;
     TabKind tab_ = TabKind::BRIEF;
-    eng::NodePtr root_;
-    eng::Node* window_ = nullptr;
     eng::Node* holder_ = nullptr;
-    bool closing_ = false;
 
     void init(int64_t matchID);
     void showTab(TabKind kind);

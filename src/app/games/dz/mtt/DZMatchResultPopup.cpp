@@ -6,15 +6,11 @@
 #include "app/common/Registry.h"
 #include "app/games/dz/common/DZCommonWords.h"
 #include "app/games/dz/table/DZGameLogic.h"
-#include "engine/Director.h"
-#include "engine/Guard.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GlyphLabel.h"
-#include "packages/mvc/ViewBase.h"
 
 namespace felt {
 
@@ -51,43 +47,32 @@ std::shared_ptr<DZMatchResultPopup> DZMatchResultPopup::create(DZMatchResultData
 
 void DZMatchResultPopup::init(DZMatchResultData data) {
     data_ = std::move(data);
-    setName("DZMatchResultPopup");
-    root_ = eng::LayoutLoader::getInstance().load(LAYOUT).root;
-    addChild(root_);
-    const eng::Size win = eng::Director::getInstance().getWinSize();
-    setContentSize(win);
-    root_->setContentSize(win);
-    requireNode<eng::ui::Widget>(root_.get(), "Image_color", DZMatchResultPopup::LAYOUT)->setContentSize(win);
-    window_ = requireNode(root_.get(), "Image_bg", DZMatchResultPopup::LAYOUT);
-    window_->setPosition({win.width / 2, win.height / 2});
+    initPopup("DZMatchResultPopup", {LAYOUT});
 
-    requireNode<eng::ui::GlyphLabel>(root_.get(), "BmFont_rank", DZMatchResultPopup::LAYOUT)->setString(std::to_string(data_.rank));
+    require<eng::ui::GlyphLabel>("BmFont_rank").setString(std::to_string(data_.rank));
     buildResultText();
 
-    for (const char* name : {"Image_color", "Button_x"})
-        requireNode<eng::ui::Widget>(root_.get(), name, DZMatchResultPopup::LAYOUT)->addClickEventListener([this](eng::ui::Widget*) { onClose(); });
-    eng::Node* one = requireNode(root_.get(), "Panel_one", DZMatchResultPopup::LAYOUT);
-    eng::Node* two = requireNode(root_.get(), "Panel_two", DZMatchResultPopup::LAYOUT);
+    eng::Node& one = require("Panel_one");
+    eng::Node& two = require("Panel_two");
     const std::string back = DZCommonWords::get("GLOBAL_DZ_MTT_BACK_HALL");
-    one->setVisible(!data_.canView);
-    two->setVisible(data_.canView);
-    auto* oneOk = requireNode<eng::ui::Button>(one, "Button_queding", DZMatchResultPopup::LAYOUT);
+    one.setVisible(!data_.canView);
+    two.setVisible(data_.canView);
+    // Both panels have a Button_queding: each is looked up in its own panel.
+    auto* oneOk = &require<eng::ui::Button>(one, "Button_queding");
     oneOk->setTitleText(back);
-    oneOk->addClickEventListener([this](eng::ui::Widget*) { onBack(); });
-    auto* left = requireNode<eng::ui::Button>(two, "Button_quxiao", DZMatchResultPopup::LAYOUT);
+    onClick(*oneOk, [this] { onBack(); });
+    auto* left = &require<eng::ui::Button>(two, "Button_quxiao");
     left->setTitleText(back);
-    left->addClickEventListener([this](eng::ui::Widget*) { onBack(); });
-    auto* right = requireNode<eng::ui::Button>(two, "Button_queding", DZMatchResultPopup::LAYOUT);
+    onClick(*left, [this] { onBack(); });
+    auto* right = &require<eng::ui::Button>(two, "Button_queding");
     right->setTitleText(DZCommonWords::get("GLOBAL_DZ_MTT_STAY_VIEW"));
-    right->addClickEventListener([this](eng::ui::Widget*) { onView(); });
+    onClick(*right, [this] { onView(); });
     // A hidden panel's buttons take no touches.
     for (auto* b : {oneOk, left, right}) b->setTouchEnabled(b->getParent()->isVisible());
-
-    runPopupEnterAction(window_);
 }
 
 void DZMatchResultPopup::buildResultText() {
-    eng::Node* holder = requireNode(root_.get(), "Text_result", DZMatchResultPopup::LAYOUT);
+    eng::Node* holder = &require("Text_result");
     const std::string place = std::to_string(data_.rank);
     const auto red = eng::ui::RichSegment::makeText(place, RANK_COLOR, 255, RESULT_FONT, RESULT_FONT_SIZE);
     std::vector<eng::ui::RichSegment> segments;
@@ -99,7 +84,7 @@ void DZMatchResultPopup::buildResultText() {
         }
         segments = fillFormat(DZCommonWords::get("GLOBAL_DZ_MTT_WIN_RESULT"),
                               {red, eng::ui::RichSegment::makeText(lines, PRIZE_COLOR, 255, RESULT_FONT, RESULT_FONT_SIZE)});
-        requireNode<eng::Sprite>(root_.get(), "Sprite_cup", DZMatchResultPopup::LAYOUT)->setTexture(WIN_CUP);
+        require<eng::Sprite>("Sprite_cup").setTexture(WIN_CUP);
     } else {
         segments = fillFormat(DZCommonWords::get("GLOBAL_DZ_MTT_LOSE_RESULT"), {red});
     }
@@ -120,7 +105,7 @@ void DZMatchResultPopup::buildResultText() {
 }
 
 void DZMatchResultPopup::onBack() {
-    if (closing_) return;
+    if (isClosing()) return;
     if (auto* table = Registry::shared().get<DZGameLogic>("DZGameLogic"))
         table->requestQuitTable();
     else
@@ -129,19 +114,5 @@ void DZMatchResultPopup::onBack() {
 }
 
 void DZMatchResultPopup::onView() { onClose(); }
-
-void DZMatchResultPopup::onClose() {
-    closePopupOnce(*this, window_, closing_);
-}
-
-void DZMatchResultPopup::onEnter() {
-    Node::onEnter();
-    addBackKeyEntry({"DZMatchResultPopup", this, [this] { onClose(); }});
-}
-
-void DZMatchResultPopup::onExit() {
-    removeBackKeyEntry();
-    Node::onExit();
-}
 
 }  // namespace felt

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Node.h"
 #include "engine/ui/RichText.h"
+#include "packages/mvc/Popup.h"
 
 namespace felt {
 
@@ -24,7 +24,7 @@ struct DZMatchResultData {
     bool canView = false;
 };
 
-class DZMatchResultPopup : public eng::Node {
+class DZMatchResultPopup : public Popup {
 public:
     static constexpr const char* LAYOUT = "dz/dz_mtt_result";
     static constexpr const char* WIN_CUP = "dz/image/dz_mtt/mtt_jb1.png";
@@ -41,19 +41,13 @@ public:
     // Closes, for staying to watch.
     void onView();
     // Plays the closing action, then removes the popup. Once only.
-    void onClose();
+    void onClose() { close(); }
 
     eng::ui::RichText* resultText() const { return rich_.get(); }
 
-    void onEnter() override;
-    void onExit() override;
-
 private:
     DZMatchResultData data_;
-    eng::NodePtr root_;
-    eng::Node* window_ = nullptr;
     eng::ui::RichTextPtr rich_;
-    bool closing_ = false;
 
     void init(DZMatchResultData data);
     void buildResultText();

@@ -10,15 +10,12 @@
 #include "app/games/dz/hall/DZCommonModel.h"
 #include "app/games/hall/login/G_User.h"
 #include "engine/Director.h"
-#include "engine/Guard.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/Widget.h"
-#include "packages/mvc/ViewBase.h"
 
 namespace felt {
 
@@ -28,72 +25,35 @@ std::shared_ptr<DZEidtRoleInfoView> DZEidtRoleInfoView::create(DZCommonLogic* lo
     return view;
 }
 
-eng::Node* DZEidtRoleInfoView::need(const std::string& name, eng::Node* under) const {
-    eng::Node* n = getNode(under ? under : root_.get(), name);
-    if (!n) throw eng::Error(std::string("layout \"") + LAYOUT + "\" has no node " + name);
-    return n;
-}
-
-namespace {
-
-template <class T>
-T* as(eng::Node* n, const char* layout, const std::string& name) {
-    auto* t = dynamic_cast<T*>(n);
-    if (!t) throw eng::Error(std::string("layout \"") + layout + "\": " + name + " is of the wrong type");
-    return t;
-}
-
-}  // namespace
-
 void DZEidtRoleInfoView::init(DZCommonLogic* logic) {
-    setName(NAME);
     logic_ = logic ? logic : Registry::shared().get<DZCommonLogic>("DZCommonLogic");
     if (!logic_) eng::log::warn("DZEidtRoleInfoView: no DZCommonLogic registered; confirm sends nothing");
-    root_ = eng::LayoutLoader::getInstance().load(LAYOUT).root;
-    addChild(root_);
+    initPopup(NAME, {LAYOUT, "Image_setbg", "Panel_self"});
 
-    const eng::Size win = eng::Director::getInstance().getWinSize();
-    setContentSize(win);
-    root_->setContentSize(win);
-    auto* backdrop = as<eng::ui::Widget>(need("Panel_self"), LAYOUT, "Panel_self");
-    backdrop->setContentSize(win);
-    body_ = need("Image_setbg")->shared_from_this();
-    body_->setPosition({win.width / 2, win.height / 2});
-
-    nameField_ = as<eng::ui::TextField>(need("TextField_xgmz"), LAYOUT, "TextField_xgmz");
+    nameField_ = &require<eng::ui::TextField>("TextField_xgmz");
     nameField_->setString("");
     nameField_->addEventListener([this](eng::ui::TextField* field, eng::ui::TextFieldEventType type) {
         if (type != eng::ui::TextFieldEventType::INSERT_TEXT) return;
         const std::string cut = cutStringUTF8(field->getString(), NAME_WIDTH);
         if (cut != field->getString()) field->setString(cut);
     });
-    male_ = as<eng::ui::CheckBox>(need("CheckBox_nan"), LAYOUT, "CheckBox_nan");
-    female_ = as<eng::ui::CheckBox>(need("CheckBox_nv"), LAYOUT, "CheckBox_nv");
+    male_ = &require<eng::ui::CheckBox>("CheckBox_nan");
+    female_ = &require<eng::ui::CheckBox>("CheckBox_nv");
     male_->addEventListener([this](eng::ui::CheckBox*, eng::ui::CheckBox::EventType) { selectSex(1); });
     female_->addEventListener([this](eng::ui::CheckBox*, eng::ui::CheckBox::EventType) { selectSex(0); });
 
     for (int i = 0; i < HEAD_COUNT; ++i) {
-        const std::string name = "Image_head" + std::to_string(i + 1);
-        eng::Node* holder = need(name);
-        heads_[static_cast<size_t>(i)] = {need("Image_headicon", holder), need("Sprite_shiy", holder)};
+        auto& holder = require<eng::ui::Widget>("Image_head" + std::to_string(i + 1));
+        heads_[static_cast<size_t>(i)] = {&require(holder, "Image_headicon"), &require(holder, "Sprite_shiy")};
         heads_[static_cast<size_t>(i)].light->setVisible(false);
-        auto* w = as<eng::ui::Widget>(holder, LAYOUT, name);
-        w->setTouchEnabled(true);
-        w->addClickEventListener([this, i](eng::ui::Widget*) { selectHead(i + 1); });
+        holder.setTouchEnabled(true);
+        onClick(holder, [this, i] { selectHead(i + 1); });
     }
-
-    backdrop->addClickEventListener([this](eng::ui::Widget*) { onClose(); });
-    as<eng::ui::Widget>(need("Button_x"), LAYOUT, "Button_x")->addClickEventListener([this](eng::ui::Widget*) {
-        onClose();
-    });
-    as<eng::ui::Widget>(need("Button_qd"), LAYOUT, "Button_qd")->addClickEventListener([this](eng::ui::Widget*) {
-        onConfirm();
-    });
+    onClick("Button_qd", [this] { onConfirm(); });
 
     listen(EVENT_DZ_COMMON_UPDATE_USER_INFO, this, [this](int64_t result) { onResult(result); });
 
     selectSex(sex_);
-    runPopupEnterAction(body_.get());
 }
 
 void DZEidtRoleInfoView::setUid(int64_t uid) {
@@ -130,7 +90,7 @@ void DZEidtRoleInfoView::selectHead(int index) {
 }
 
 void DZEidtRoleInfoView::onConfirm() {
-    if (closing_) return;
+    if (isClosing()) return;
     DZCommonLogic::ModifyInfo info;
     if (iconid_ != 0) info.icon = iconid_;
     info.sex = sex_;
@@ -139,27 +99,13 @@ void DZEidtRoleInfoView::onConfirm() {
 }
 
 void DZEidtRoleInfoView::onResult(int64_t result) {
-    if (closing_) return;
+    if (isClosing()) return;
     if (result == 1) {
         DZCommonView::showDefaultFloatBar(DZCommonWords::get("GLOBAL_DZ_CHANGENAME_SUCCESS"));
         onClose();
     } else {
         DZCommonView::showDefaultFloatBar(DZCommonWords::get("GLOBAL_DZ_CHANGENAME_ERROR"));
     }
-}
-
-void DZEidtRoleInfoView::onClose() {
-    closePopupOnce(*this, body_.get(), closing_);
-}
-
-void DZEidtRoleInfoView::onEnter() {
-    Node::onEnter();
-    addBackKeyEntry({NAME, this, [this] { onClose(); }});
-}
-
-void DZEidtRoleInfoView::onExit() {
-    removeBackKeyEntry();
-    Node::onExit();
 }
 
 }  // namespace felt

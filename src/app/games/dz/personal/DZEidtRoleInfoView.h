@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Node.h"
+#include "packages/mvc/Popup.h"
 
 namespace eng::ui {
 class CheckBox;
@@ -19,7 +19,7 @@ namespace felt {
 
 class DZCommonLogic;
 
-class DZEidtRoleInfoView : public eng::Node {
+class DZEidtRoleInfoView : public Popup {
 public:
     static constexpr const char* NAME = "DZEidtRoleInfoView";
     static constexpr const char* LAYOUT = "dz/dz_personal_set";
@@ -42,20 +42,13 @@ public:
     // Sends the change request; the editor stays open until the reply.
     void onConfirm();
     // The closing animation, then removal. Once only.
-    void onClose();
-    bool isClosing() const { return closing_; }
+    void onClose() { close(); }
 
     int64_t sex() const { return sex_; }
     int iconid() const { return iconid_; }
-    eng::Node* root() const { return root_.get(); }
-
-    void onEnter() override;
-    void onExit() override;
 
 private:
     DZCommonLogic* logic_ = nullptr;
-    eng::NodePtr root_;
-    eng::NodePtr body_;  // held: the close animation takes it out of the tree first
     eng::ui::TextField* nameField_ = nullptr;
     eng::ui::CheckBox* male_ = nullptr;
     eng::ui::CheckBox* female_ = nullptr;
@@ -67,10 +60,8 @@ private:
     int64_t uid_ = 0;
     int64_t sex_ = 1;
     int iconid_ = 0;
-    bool closing_ = false;
 
     void init(DZCommonLogic* logic);
-    eng::Node* need(const std::string& name, eng::Node* under = nullptr) const;
     void showHeads();
     void onResult(int64_t result);
 };

@@ -11,15 +11,13 @@
 #include "app/games/dz/personal/DZEidtRoleInfoView.h"
 #include "app/games/hall/login/G_User.h"
 #include "engine/Director.h"
-#include "engine/Guard.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/ui/GlyphLabel.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Widget.h"
-#include "packages/mvc/ViewBase.h"
 
 namespace felt {
 
@@ -44,30 +42,16 @@ std::shared_ptr<DZPlayerInfoView> DZPlayerInfoView::create(DZCommonLogic* logic)
 }
 
 void DZPlayerInfoView::init(DZCommonLogic* logic) {
-    setName(NAME);
     logic_ = logic ? logic : Registry::shared().get<DZCommonLogic>("DZCommonLogic");
     if (!logic_) eng::log::warn("DZPlayerInfoView: no DZCommonLogic registered; the popup stays as laid out");
-    root_ = eng::LayoutLoader::getInstance().load(LAYOUT).root;
-    addChild(root_);
+    initPopup(NAME, {LAYOUT, "Image_diban", "Panel_root", true, {"Button_guanbi"}});
     initUI();
     initListener();
 }
 
-eng::Node* DZPlayerInfoView::need(const std::string& name) const {
-    eng::Node* n = getNode(root_.get(), name);
-    if (!n) throw eng::Error(std::string("layout \"") + LAYOUT + "\" has no node " + name);
-    return n;
-}
-
-eng::ui::Widget* DZPlayerInfoView::needWidget(const std::string& name) const {
-    auto* w = dynamic_cast<eng::ui::Widget*>(need(name));
-    if (!w) throw eng::Error(std::string("layout \"") + LAYOUT + "\": " + name + " is no widget");
-    return w;
-}
-
 void DZPlayerInfoView::setText(const std::string& node, const std::string& text) const {
     // Creation checked every node; only a body already scaled out and gone lacks them.
-    eng::Node* n = getNode(root_.get(), node);
+    eng::Node* n = find(node);
     if (!n) return;
     if (auto* label = dynamic_cast<eng::Label*>(n)) label->setString(text);
     else if (auto* glyphs = dynamic_cast<eng::ui::GlyphLabel*>(n)) glyphs->setString(text);
@@ -75,39 +59,27 @@ void DZPlayerInfoView::setText(const std::string& node, const std::string& text)
 }
 
 void DZPlayerInfoView::initUI() {
-    // Centred over a backdrop that fills screens of another shape than the design area.
-    const eng::Size win = eng::Director::getInstance().getWinSize();
-    setContentSize(win);
-    root_->setContentSize(win);
-    eng::ui::Widget* backdrop = needWidget("Panel_root");
-    backdrop->setContentSize(win);
-    bg_ = need("Image_diban")->shared_from_this();
-    bg_->setPosition({win.width / 2, win.height / 2});
-
-    editBtn_ = needWidget("Button_bjxx");
-    addFriendBtn_ = needWidget("Button_jhy");
-    delFriendBtn_ = needWidget("Button_shy");
+    editBtn_ = &require<eng::ui::Widget>("Button_bjxx");
+    addFriendBtn_ = &require<eng::ui::Widget>("Button_jhy");
+    delFriendBtn_ = &require<eng::ui::Widget>("Button_shy");
     for (int i = 0; i < CARD_COUNT; ++i) {
-        auto card = DZPai::create(*need("FileNode_" + std::to_string(i + 1)));
+        auto card = DZPai::create(require("FileNode_" + std::to_string(i + 1)));
         card->setVisible(false);
         cards_[static_cast<size_t>(i)] = std::move(card);
     }
-    for (const char* cup : {"Sprite_jb", "Sprite_yb", "Sprite_tb"}) need(cup)->setVisible(false);
+    for (const char* cup : {"Sprite_jb", "Sprite_yb", "Sprite_tb"}) require(cup).setVisible(false);
     // Bound before any text is set, so a layout missing one fails at creation.
     for (const char* name : {"Sprite_m", "Text_name", "Text_id", "Text_sz", "Text_zt", "Image_head_icon", "BmFont_lv",
                              "Text_zc", "Text_yl", "Text_cm_sz", "Text_yq_sz", "Text_pj_sz", "Text_sl_sz",
                              "Text_cscs_sz", "Text_rwcs_sz", "Text_zjmc_sz"})
-        need(name);
+        require(name);
 
-    backdrop->addClickEventListener([this](eng::ui::Widget*) { onClose(); });
-    needWidget("Button_guanbi")->addClickEventListener([this](eng::ui::Widget*) { onClose(); });
-    editBtn_->addClickEventListener([this](eng::ui::Widget*) { onEidtInfo(); });
-    addFriendBtn_->addClickEventListener([this](eng::ui::Widget*) { onAddFriend(); });
-    delFriendBtn_->addClickEventListener([this](eng::ui::Widget*) { onDelFriend(); });
-    needWidget("Button_xq")->addClickEventListener([](eng::ui::Widget*) {
+    onClick(*editBtn_, [this] { onEidtInfo(); });
+    onClick(*addFriendBtn_, [this] { onAddFriend(); });
+    onClick(*delFriendBtn_, [this] { onDelFriend(); });
+    onClick("Button_xq", [] {
         DZCommonView::showDefaultFloatBar(DZCommonWords::get("GLOBAL_DZ_FUNCTION_NOT_READY_YET"));
     });
-    runPopupEnterAction(bg_.get());
 }
 
 void DZPlayerInfoView::initListener() {
@@ -137,13 +109,13 @@ void DZPlayerInfoView::updatePlayerBaseInfo() {
     if (!info || !info->baseInfo) return;
     const DZPlayerBaseInfo& b = *info->baseInfo;
     const bool male = b.sex == 1;
-    if (auto* sprite = dynamic_cast<eng::Sprite*>(getNode(root_.get(), "Sprite_m")))
+    if (auto* sprite = find<eng::Sprite>("Sprite_m"))
         sprite->setTexture(std::string(SEX_FOLDER) + (male ? "tu_man.png" : "tu_women.png"));
     setText("Text_name", b.strNickName);
     setText("Text_id", "ID:" + int64ToString(uid_));
     setText("Text_sz", count(b.tokenmoney));
     setText("Text_zt", DZCommonWords::get(stateKey(b.state)));
-    if (auto* head = dynamic_cast<eng::ui::ImageView*>(getNode(root_.get(), "Image_head_icon")))
+    if (auto* head = find<eng::ui::ImageView>("Image_head_icon"))
         head->loadTexture(std::string(HEAD_FOLDER) + (male ? "b" : "g") + std::to_string(b.icon) + ".png");
     setText("BmFont_lv", ":" + count(b.level));
 }
@@ -181,10 +153,6 @@ void DZPlayerInfoView::refPanel() {
     updatePlayerMatchInfo();
 }
 
-void DZPlayerInfoView::onClose() {
-    closePopupOnce(*this, bg_.get(), closing_);
-}
-
 void DZPlayerInfoView::onEidtInfo() {
     const DZPlayerInfo* info = model() ? model()->getPlayerInfo(G_User.id) : nullptr;
     if (!info || !info->baseInfo) {
@@ -196,16 +164,6 @@ void DZPlayerInfoView::onEidtInfo() {
     auto editor = DZEidtRoleInfoView::create(logic_);
     editor->setUid(uid_);
     scene->addChild(editor, getLocalZOrder() + 1);
-}
-
-void DZPlayerInfoView::onEnter() {
-    Node::onEnter();
-    addBackKeyEntry({NAME, this, [this] { onClose(); }});
-}
-
-void DZPlayerInfoView::onExit() {
-    removeBackKeyEntry();
-    Node::onExit();
 }
 
 }  // namespace felt

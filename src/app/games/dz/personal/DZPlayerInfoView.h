@@ -11,8 +11,8 @@
 #include <string>
 
 #include "app/games/dz/common/DZPai.h"
-#include "engine/Node.h"
 #include "packages/mvc/Event.h"
+#include "packages/mvc/Popup.h"
 
 namespace eng::ui {
 class Widget;
@@ -26,7 +26,7 @@ class DZCommonModel;
 // Closes the open profile (a prop was used on the player).
 inline constexpr Event<> EVENT_DZ_PLAYER_INFO_CLOSE{"DZPlayerInfo_Close"};
 
-class DZPlayerInfoView : public eng::Node {
+class DZPlayerInfoView : public Popup {
 public:
     static constexpr const char* NAME = "DZPlayerInfoView";
     static constexpr const char* LAYOUT = "dz/dz_personal";
@@ -50,22 +50,17 @@ public:
     void refPanel();
 
     // The closing animation, then removal. Once only.
-    void onClose();
-    bool isClosing() const { return closing_; }
+    void onClose() { close(); }
     // Opens the profile editor over the running scene, once the own record has its base part.
     void onEidtInfo();
     void onAddFriend() {}
     void onDelFriend() {}
 
-    eng::Node* root() const { return root_.get(); }
-    eng::Node* bg() const { return bg_.get(); }
+    eng::Node* bg() const { return panel(); }
     eng::ui::Widget* editBtn() const { return editBtn_; }
     eng::ui::Widget* addFriendBtn() const { return addFriendBtn_; }
     eng::ui::Widget* delFriendBtn() const { return delFriendBtn_; }
     const DZPaiPtr& card(int index) const { return cards_.at(static_cast<size_t>(index)); }
-
-    void onEnter() override;
-    void onExit() override;
 
 protected:
     // Creation: loads the layout, then initUI and initListener.
@@ -75,22 +70,15 @@ protected:
 
     DZCommonModel* model() const;
     DZCommonLogic* logic() const { return logic_; }
-    // The named node under the layout root; throws eng::Error naming it when it is missing.
-    eng::Node* need(const std::string& name) const;
-    eng::ui::Widget* needWidget(const std::string& name) const;
     void setText(const std::string& node, const std::string& text) const;
 
 private:
     DZCommonLogic* logic_ = nullptr;
-    eng::NodePtr root_;
-    // Held: the close animation takes the body out of the tree before the popup goes.
-    eng::NodePtr bg_;
     eng::ui::Widget* editBtn_ = nullptr;
     eng::ui::Widget* addFriendBtn_ = nullptr;
     eng::ui::Widget* delFriendBtn_ = nullptr;
     std::array<DZPaiPtr, CARD_COUNT> cards_;
     int64_t uid_ = 0;
-    bool closing_ = false;
 };
 
 }  // namespace felt

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Node.h"
 #include "engine/ui/RichText.h"
+#include "packages/mvc/Popup.h"
 
 namespace felt {
 
@@ -31,7 +31,7 @@ struct DZPopupParams {
     std::vector<DZPopupButton> btnData;
 };
 
-class DZPopupLayer : public eng::Node {
+class DZPopupLayer : public Popup {
 public:
     static constexpr const char* LAYOUT = "dz/dz_popup_layer";
 
@@ -39,20 +39,13 @@ public:
     static std::shared_ptr<DZPopupLayer> create(DZPopupParams params);
 
     // Starts the close; nothing happens once a close has begun, so a button acts once.
-    void onClose();
-    bool isClosing() const { return closing_; }
+    void onClose() { close(); }
 
     // The message built from segments, when there is one.
     eng::ui::RichText* getRichText() const { return rich_.get(); }
 
-    void onEnter() override;
-    void onExit() override;
-
 private:
-    eng::NodePtr root_;
-    eng::Node* bg_ = nullptr;
     eng::ui::RichTextPtr rich_;
-    bool closing_ = false;
 
     void init(DZPopupParams params);
     void buildRichText(const DZPopupParams& params);

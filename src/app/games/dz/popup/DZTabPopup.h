@@ -9,20 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/Node.h"
+#include "packages/mvc/Popup.h"
 
 namespace felt {
 
-class DZTabPopup : public eng::Node {
+class DZTabPopup : public Popup {
 public:
     struct Tab {
         std::string button, light, caption;
         std::function<eng::NodePtr()> makePage;
     };
-
-    // Starts the closing animation; the popup is removed when it ends. Once only.
-    void close();
-    bool isClosing() const { return closing_; }
 
     // 1-based. The selected tab does nothing; any other rebuilds the page.
     void selectTab(int index);
@@ -30,23 +26,16 @@ public:
     // The page on show (null while none).
     eng::Node* page() const;
 
-    void onEnter() override;
-    void onExit() override;
-
 protected:
     // Loads the layout, binds the frame, backdrop, close button, page holder and tabs, opens on
     // tab 1 and starts the opening action. Throws eng::Error when the layout lacks a part.
     void initPopup(const std::string& viewName, const std::string& layout, std::vector<Tab> tabs);
-    eng::Node* root() const { return root_.get(); }
     eng::Node* pageHolder() const { return holder_; }
 
 private:
-    eng::NodePtr root_;
-    eng::Node* frame_ = nullptr;
     eng::Node* holder_ = nullptr;
     std::vector<Tab> tabs_;
     int selectIndex_ = 0;
-    bool closing_ = false;
 
     void showPage(int index);
 };

@@ -69,11 +69,21 @@ void DZRoomLogic::queryRoomInfo() {
     center_.send(GAME, msg);
 }
 
-void DZRoomLogic::queryTableList(int64_t id, int64_t pageIndex) {
+void DZRoomLogic::queryTableList(int64_t level, int64_t pageIndex) {
+    eng::log::info("DZRoomLogic:queryTableList level={} pageIndex={}", level, pageIndex);
+    sendTableList({TableListAsk::Kind::Level, level, pageIndex});
+}
+
+void DZRoomLogic::searchTableList(int64_t tableId) {
+    eng::log::info("DZRoomLogic:searchTableList id={}", tableId);
+    sendTableList({TableListAsk::Kind::Search, tableId, 0});
+}
+
+void DZRoomLogic::sendTableList(TableListAsk ask) {
     QureyTableListClientMsg msg;
-    msg.set_id(id);
-    msg.set_pageindex(pageIndex);
-    eng::log::info("DZRoomLogic:queryTableList id={} pageIndex={}", id, pageIndex);
+    msg.set_id(ask.id);
+    msg.set_pageindex(ask.pageIndex);
+    asks_.push_back(ask);
     center_.send(GAME, msg);
 }
 
@@ -107,6 +117,11 @@ void DZRoomLogic::updateTableList(const UpdataTableListServerMsg& msg) {
         tables.reserve(size_t(msg.tables_size()));
         for (const auto& t : msg.tables()) tables.push_back(decodeTable(t));
         model_->updateTableList(tables);
+    }
+    answered_.reset();
+    if (!asks_.empty()) {
+        answered_ = asks_.front();
+        asks_.pop_front();
     }
     raise(EVENT_ROOM_RECV_TABLE_LIST, RoomTableListPage{msg.curpageindex(), msg.pageamount()});
 }

@@ -1,10 +1,9 @@
 #include "app/games/dz/setting/DZSettingAgentView.h"
 
-#include "app/common/GlobalFunctions.h"
 #include "app/common/PlatformCalls.h"
 #include "app/games/dz/setting/DZSettingPage.h"
-#include "engine/Guard.h"
 #include "engine/ui/Button.h"
+#include "packages/mvc/Require.h"
 
 namespace felt {
 
@@ -12,9 +11,7 @@ std::shared_ptr<DZSettingAgentView> DZSettingAgentView::create() {
     auto view = std::make_shared<DZSettingAgentView>();
     view->setName("DZSettingAgentView");
     eng::Node* root = holdLayout(*view, LAYOUT);
-    auto* button = dynamic_cast<eng::ui::Button*>(getNode(root, "Button_1"));
-    if (!button) throw eng::Error(std::string(LAYOUT) + ": no Button_1");
-    button->addClickEventListener([](eng::ui::Widget*) { callOpenBackAgent(); });
+    onClick(require<eng::ui::Button>(root, "Button_1", LAYOUT), [] { callOpenBackAgent(); });
     return view;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Button.h"
+#include "packages/mvc/Require.h"
 
 namespace felt {
 
@@ -37,7 +38,7 @@ void DZSettingsetView::init() {
     addChild(root);
     const eng::Size size = root->getContentSize();
     setContentSize(size);
-    if (auto* version = dynamic_cast<eng::Label*>(getNode(root.get(), "Text_version")))
+    if (auto* version = find<eng::Label>(root.get(), "Text_version"))
         version->setString(QM_HALL_VERSION);
     else
         eng::log::warn("DZSettingsetView: layout has no Text_version");
@@ -50,7 +51,7 @@ void DZSettingsetView::init() {
         button->setName(SWITCH_NAMES[s]);
         button->setPosition({size.width * SWITCH_AT[s].x, size.height * SWITCH_AT[s].y});
         button->setZoomScale(0.04f);
-        button->addClickEventListener([this, s](eng::ui::Widget*) { flip(s); });
+        onClick(*button, [this, s] { flip(s); });
         toggles_[s] = button.get();
         addChild(button);
     }

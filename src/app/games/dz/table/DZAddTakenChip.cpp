@@ -4,34 +4,22 @@
 #include <cmath>
 #include <string>
 
-#include "app/common/GlobalFunctions.h"
 #include "app/common/Registry.h"
 #include "app/games/dz/hall/DZCommonModel.h"
 #include "app/games/dz/table/DZGameLogic.h"
 #include "app/games/hall/login/G_User.h"
-#include "engine/Director.h"
-#include "engine/Guard.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/GlyphLabel.h"
 #include "engine/ui/Slider.h"
-#include "packages/mvc/ViewBase.h"
 
 namespace felt {
 
 namespace {
 
 constexpr int64_t SEAT_COUNT = 9;
-
-template <class T>
-T* need(eng::Node* root, const char* name) {
-    auto* n = dynamic_cast<T*>(getNode(root, name));
-    if (!n) throw eng::Error(std::string("DZAddTakenChip: layout has no fitting node ") + name);
-    return n;
-}
 
 // The player's own chips as the player data service holds them; 0 until the record has come.
 int64_t ownChips() {
@@ -80,38 +68,18 @@ std::shared_ptr<DZAddTakenChip> DZAddTakenChip::create(const DZAddTakenChipData&
 }
 
 void DZAddTakenChip::init(const DZAddTakenChipData& data) {
-    setName(NAME);
-    root_ = eng::LayoutLoader::getInstance().load(LAYOUT).root;
-    addChild(root_);
-    // A screen of another shape than the design area still gets a full backdrop and a centred panel.
-    const eng::Size win = eng::Director::getInstance().getWinSize();
-    setContentSize(win);
-    root_->setContentSize(win);
-    auto* backdrop = need<eng::ui::Widget>(root_.get(), "Image_1");
-    backdrop->setContentSize(win);
-    addbg_ = need<eng::Node>(root_.get(), "Image_addbg");
-    addbg_->setPosition({win.width / 2, win.height / 2});
-
-    eng::Node* texts = need<eng::Node>(addbg_, "Image_bg2");
-    money_ = need<eng::Label>(texts, "Text_money");
-    takeMoneyLabel_ = need<eng::ui::GlyphLabel>(texts, "BitmapFontLabel_1");
-    minTakeMoney_ = need<eng::Label>(texts, "Text_zxmr_sz");
-    maxTakeMoney_ = need<eng::Label>(texts, "Text_zdmr_sz");
-    checkBox_ = need<eng::ui::CheckBox>(addbg_, "CheckBox_zd");
-    slider_ = need<eng::ui::Slider>(addbg_, "Slider_4");
-    okButton_ = need<eng::ui::Button>(addbg_, "Button_qd");
-
-    auto click = [this](eng::ui::Widget* w, void (DZAddTakenChip::*fn)()) {
-        // A tap that lands while the panel shrinks must not act a second time.
-        w->addClickEventListener([this, fn](eng::ui::Widget*) {
-            if (!closing_) (this->*fn)();
-        });
-    };
-    click(backdrop, &DZAddTakenChip::onClose);
-    click(need<eng::ui::Button>(addbg_, "Button_close"), &DZAddTakenChip::onClose);
-    click(okButton_, &DZAddTakenChip::onOK);
+    initPopup(NAME, {LAYOUT, "Image_addbg", "Image_1", true, {"Button_close"}});
+    eng::Node& panel = *this->panel();
+    eng::Node& texts = require(panel, "Image_bg2");
+    money_ = &require<eng::Label>(texts, "Text_money");
+    takeMoneyLabel_ = &require<eng::ui::GlyphLabel>(texts, "BitmapFontLabel_1");
+    minTakeMoney_ = &require<eng::Label>(texts, "Text_zxmr_sz");
+    maxTakeMoney_ = &require<eng::Label>(texts, "Text_zdmr_sz");
+    checkBox_ = &require<eng::ui::CheckBox>(panel, "CheckBox_zd");
+    slider_ = &require<eng::ui::Slider>(panel, "Slider_4");
+    okButton_ = &require<eng::ui::Button>(panel, "Button_qd");
+    onClick(*okButton_, [this] { onOK(); });
     slider_->addEventListener([this](eng::ui::Slider* s, eng::ui::Slider::EventType e) { freshTakeMoney(s, e); });
-    runPopupEnterAction(addbg_);
     setData(data);
 }
 
@@ -149,12 +117,8 @@ void DZAddTakenChip::setTakeMoney(int64_t amount) {
     takeMoneyLabel_->setString(std::to_string(amount));
 }
 
-void DZAddTakenChip::onClose() {
-    closePopupOnce(*this, addbg_, closing_);
-}
-
 void DZAddTakenChip::onOK() {
-    if (closing_) return;
+    if (isClosing()) return;
     if (!range_.usable) {
         eng::log::warn("DZAddTakenChip:onOK no take-in possible; nothing sent");
         return;
@@ -164,19 +128,8 @@ void DZAddTakenChip::onOK() {
         eng::log::error("DZAddTakenChip:onOK no table client");
         return;
     }
-    closing_ = true;
     logic->requestEnterPlay({data_.seat, takeMoney_, checkBox_->isSelected() ? 1 : 0});
-    removeFromParent();
-}
-
-void DZAddTakenChip::onEnter() {
-    Node::onEnter();
-    addBackKeyEntry({NAME, this, [this] { onClose(); }});
-}
-
-void DZAddTakenChip::onExit() {
-    removeBackKeyEntry();
-    Node::onExit();
+    closeAtOnce();
 }
 
 }  // namespace felt

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/Node.h"
 #include "engine/ui/Slider.h"
+#include "packages/mvc/Popup.h"
 
 namespace eng::ui {
 class Button;
@@ -45,7 +45,7 @@ struct TakeInRange {
     int64_t amountAt(int percent) const;
 };
 
-class DZAddTakenChip : public eng::Node {
+class DZAddTakenChip : public Popup {
 public:
     static constexpr const char* NAME = "DZAddTakenChip";
     static constexpr const char* LAYOUT = "dz/dz_list_add";
@@ -58,21 +58,15 @@ public:
     void freshTakeMoney(eng::ui::Slider* slider, eng::ui::Slider::EventType type);
     void showTakeMoney();
     // Closing animation, then the dialog goes; nothing is sent. Once only.
-    void onClose();
+    void onClose() { close(); }
     // Sends 234 with the amount shown and goes at once.
     void onOK();
 
     const DZAddTakenChipData& getData() const { return data_; }
     const TakeInRange& getRange() const { return range_; }
     int64_t getTakeMoney() const { return takeMoney_; }
-    bool isClosing() const { return closing_; }
-
-    void onEnter() override;
-    void onExit() override;
 
 private:
-    eng::NodePtr root_;
-    eng::Node* addbg_ = nullptr;
     eng::Label* money_ = nullptr;
     eng::ui::GlyphLabel* takeMoneyLabel_ = nullptr;
     eng::Label* minTakeMoney_ = nullptr;
@@ -84,7 +78,6 @@ private:
     TakeInRange range_;
     int64_t diff_ = 0;
     int64_t takeMoney_ = 0;
-    bool closing_ = false;
 
     void init(const DZAddTakenChipData& data);
     void setTakeMoney(int64_t amount);

@@ -7,17 +7,16 @@
 #include "engine/Label.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Button.h"
+#include "packages/mvc/Require.h"
 
 namespace felt {
 
 std::unique_ptr<DZTablePropItem> DZTablePropItem::create() {
     auto item = std::make_unique<DZTablePropItem>();
     eng::NodePtr root = eng::LayoutLoader::getInstance().load(LAYOUT).root;
-    auto button = std::dynamic_pointer_cast<eng::ui::Button>(
-        getNode(root.get(), "Button_1") ? getNode(root.get(), "Button_1")->shared_from_this() : nullptr);
-    if (!button) throw eng::Error(std::string("layout \"") + LAYOUT + "\" has no button Button_1");
-    auto* text = dynamic_cast<eng::Label*>(getNode(button.get(), "Text_1"));
-    if (!text) throw eng::Error(std::string("layout \"") + LAYOUT + "\" has no text Text_1 in Button_1");
+    auto button = std::static_pointer_cast<eng::ui::Button>(
+        require<eng::ui::Button>(root.get(), "Button_1", LAYOUT).shared_from_this());
+    auto* text = &require<eng::Label>(button.get(), "Text_1", LAYOUT);
     // The item is the button alone; the layout's root is only its carrier.
     button->removeFromParent(false);
     item->button = std::move(button);

@@ -13,6 +13,7 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
+#include "packages/mvc/Require.h"
 
 namespace felt {
 
@@ -29,19 +30,12 @@ void DZTablePropView::init(DZGameLogic* logic) {
     root_ = eng::LayoutLoader::getInstance().load(LAYOUT).root;
     addChild(root_);
     setContentSize(root_->getContentSize());
-    const auto need = [this](const char* name) {
-        eng::Node* n = getNode(root_.get(), name);
-        if (!n) throw eng::Error(std::string("layout \"") + LAYOUT + "\" has no node " + name);
-        return n;
-    };
-    btn_left = dynamic_cast<eng::ui::Button*>(need("Button_left"));
-    btn_right = dynamic_cast<eng::ui::Button*>(need("Button_right"));
-    listView = dynamic_cast<eng::ui::ListView*>(need("ListView_1"));
-    if (!btn_left || !btn_right || !listView)
-        throw eng::Error(std::string("layout \"") + LAYOUT + "\": the arrows must be buttons and ListView_1 a list");
+    btn_left = &require<eng::ui::Button>(root_.get(), "Button_left", LAYOUT);
+    btn_right = &require<eng::ui::Button>(root_.get(), "Button_right", LAYOUT);
+    listView = &require<eng::ui::ListView>(root_.get(), "ListView_1", LAYOUT);
     listView->setScrollBarEnabled(false);
-    btn_left->addClickEventListener([this](eng::ui::Widget*) { onLeft(); });
-    btn_right->addClickEventListener([this](eng::ui::Widget*) { onRight(); });
+    onClick(*btn_left, [this] { onLeft(); });
+    onClick(*btn_right, [this] { onRight(); });
 }
 
 void DZTablePropView::setUid(int64_t id) {
@@ -51,7 +45,7 @@ void DZTablePropView::setUid(int64_t id) {
         auto item = DZTablePropItem::create();
         item->setData({prop.nID, prop.nPrice});
         const int64_t propId = prop.nID;
-        item->getItem()->addClickEventListener([this, propId](eng::ui::Widget*) { onUse(propId); });
+        onClick(*item->getItem(), [this, propId] { onUse(propId); });
         listView->pushBackItem(item->getItem());
         items_.push_back(std::move(item));
     }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/common/GlobalFunctions.h"
 #include "app/common/Registry.h"
 #include "app/games/dz/common/DZCommonView.h"
 #include "app/games/dz/common/DZCommonWords.h"
@@ -11,7 +10,6 @@
 #include "app/games/dz/table/DZGameLogic.h"
 #include "app/games/dz/table/model/TableModel.h"
 #include "engine/Director.h"
-#include "engine/Guard.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/layout/LayoutLoader.h"
@@ -47,21 +45,18 @@ void TableBackButtonPanel::init() {
     root_ = eng::LayoutLoader::getInstance().load(LAYOUT).root;
     addChild(root_);
     setContentSize(root_->getContentSize());
-    for (const char* name : {"Button_back", "Button_standUp", "Button_changeDesk", "Button_review"})
-        if (!dynamic_cast<eng::ui::Button*>(getNode(root_.get(), name)))
-            throw eng::Error(std::string("TableBackButtonPanel: layout has no button ") + name);
-}
-
-void TableBackButtonPanel::onEnter() {
-    Node::onEnter();
-    auto bind = [this](const char* name, void (TableBackButtonPanel::*fn)()) {
-        auto* b = dynamic_cast<eng::ui::Button*>(getNode(root_.get(), name));
-        b->addClickEventListener([this, fn](eng::ui::Widget*) { (this->*fn)(); });
+    bindParts(root_.get(), LAYOUT);
+    const auto bind = [this](const char* name, void (TableBackButtonPanel::*fn)()) {
+        felt::onClick(require<eng::ui::Button>(name), [this, fn] { (this->*fn)(); });
     };
     bind("Button_back", &TableBackButtonPanel::quitTable);
     bind("Button_standUp", &TableBackButtonPanel::standUp);
     bind("Button_changeDesk", &TableBackButtonPanel::changeDesk);
     bind("Button_review", &TableBackButtonPanel::review);
+}
+
+void TableBackButtonPanel::onEnter() {
+    Node::onEnter();
     recycling_ = listen(EVENT_TABLE_BACK_BUTTON_RECYCLING, this, &TableBackButtonPanel::recycleButtonView);
 }
 

@@ -10,10 +10,11 @@
 #include "app/games/dz/table/TableEvents.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Node.h"
+#include "packages/mvc/Require.h"
 
 namespace felt {
 
-class TableBackButtonPanel : public eng::Node {
+class TableBackButtonPanel : public eng::Node, public LayoutParts {
 public:
     static constexpr const char* NAME = "TableBackButtonPanel";
     static constexpr const char* LAYOUT = "dz/dz_table_backbutton";

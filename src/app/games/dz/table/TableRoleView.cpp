@@ -23,6 +23,7 @@
 #include "engine/ui/GlyphLabel.h"
 #include "engine/ui/ImageView.h"
 #include "platform/CTexasPokerAnalyse.h"
+#include "packages/mvc/Require.h"
 
 namespace felt {
 
@@ -48,13 +49,6 @@ void playKey(std::string_view key) { DZSound::playEffect(DZSound::effectFile(key
 std::shared_ptr<TableModel> tableModel() { return Registry::shared().getShared<TableModel>("DZTableModel"); }
 
 bool knownState(int64_t s) { return s >= PlayerState::look && s <= PlayerState::out; }
-
-template <class T>
-T* need(eng::Node* root, const char* nodeName) {
-    auto* n = dynamic_cast<T*>(getNode(root, nodeName));
-    if (!n) throw eng::Error(std::string("TableRoleView: seat has no ") + nodeName);
-    return n;
-}
 
 eng::Vec2 worldCentre(const eng::Node* n) {
     const eng::Size s = n->getContentSize();
@@ -120,19 +114,19 @@ TableRoleView::~TableRoleView() {
 
 void TableRoleView::init() {
     eng::Node* r = root_.get();
-    name = need<eng::Label>(r, "Text_name");
-    money = need<eng::Label>(r, "Text_money");
-    head = need<eng::ui::ImageView>(r, "Image_head");
-    headFrame = need<eng::Sprite>(r, "Sprite_head");
-    operateSpr = need<eng::Sprite>(r, "Sprite_operate");
-    operateTxt = need<eng::Label>(r, "Text_operate");
-    winCardType = need<eng::Sprite>(r, "Sprite_winCardType");
-    winPanel = need<eng::Node>(r, "Image_winPanel");
-    playerBtn = need<eng::ui::Button>(r, "Button_player");
-    cdSpr = need<eng::Sprite>(r, "Sprite_headcd");
-    cards = {need<eng::Sprite>(r, "Sprite_poker1"), need<eng::Sprite>(r, "Sprite_poker2")};
-    finalCard = {DZPai::create(*need<eng::Node>(r, "FileNode_finalCard_1")),
-                 DZPai::create(*need<eng::Node>(r, "FileNode_finalCard_2"))};
+    name = &require<eng::Label>(r, "Text_name", LAYOUT);
+    money = &require<eng::Label>(r, "Text_money", LAYOUT);
+    head = &require<eng::ui::ImageView>(r, "Image_head", LAYOUT);
+    headFrame = &require<eng::Sprite>(r, "Sprite_head", LAYOUT);
+    operateSpr = &require<eng::Sprite>(r, "Sprite_operate", LAYOUT);
+    operateTxt = &require<eng::Label>(r, "Text_operate", LAYOUT);
+    winCardType = &require<eng::Sprite>(r, "Sprite_winCardType", LAYOUT);
+    winPanel = &require<eng::Node>(r, "Image_winPanel", LAYOUT);
+    playerBtn = &require<eng::ui::Button>(r, "Button_player", LAYOUT);
+    cdSpr = &require<eng::Sprite>(r, "Sprite_headcd", LAYOUT);
+    cards = {&require<eng::Sprite>(r, "Sprite_poker1", LAYOUT), &require<eng::Sprite>(r, "Sprite_poker2", LAYOUT)};
+    finalCard = {DZPai::create(require<eng::Node>(r, "FileNode_finalCard_1", LAYOUT)),
+                 DZPai::create(require<eng::Node>(r, "FileNode_finalCard_2", LAYOUT))};
 
     operateSpr->setVisible(false);
     operateTxt->setVisible(false);
@@ -142,10 +136,10 @@ void TableRoleView::init() {
     for (auto& c : finalCard) c->setVisible(false);
 
     if (isRight_) {
-        self_cards = {DZPai::create(*need<eng::Node>(r, "FileNode_shoupai1")),
-                      DZPai::create(*need<eng::Node>(r, "FileNode_shoupai2"))};
-        cardTypePanel = need<eng::Node>(r, "Sprite_paixing");
-        cardType = need<eng::Label>(cardTypePanel, "Text_paixing");
+        self_cards = {DZPai::create(require<eng::Node>(r, "FileNode_shoupai1", LAYOUT)),
+                      DZPai::create(require<eng::Node>(r, "FileNode_shoupai2", LAYOUT))};
+        cardTypePanel = &require<eng::Node>(r, "Sprite_paixing", LAYOUT);
+        cardType = &require<eng::Label>(cardTypePanel, "Text_paixing", LAYOUT);
         // The own cards stay at full strength on a dimmed seat.
         for (auto& c : self_cards) c->root()->setCascadeOpacityEnabled(false);
         cardTypePanel->setCascadeOpacityEnabled(false);
@@ -175,7 +169,7 @@ void TableRoleView::init() {
     headFrame->addChild(cdProgress_, cdSpr->getLocalZOrder());
 
     std::weak_ptr<TableRoleView> weak = weak_from_this();
-    playerBtn->addClickEventListener([weak](eng::ui::Widget*) {
+    onClick(*playerBtn, [weak] {
         if (auto self = weak.lock()) self->showPlayerInfoPanel();
     });
 }

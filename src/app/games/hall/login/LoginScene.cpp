@@ -8,7 +8,7 @@
 #include "app/common/Registry.h"
 #include "config.h"
 #include "app/games/dz/common/DZCommonWords.h"
-#include "app/games/dz/popup/DZPopupLayer.h"
+#include "app/games/dz/popup/DZExitDialog.h"
 #include "app/games/hall/login/GuideStateView.h"
 #include "app/games/hall/login/LoginGameView.h"
 #include "app/games/hall/login/LoginLogic.h"
@@ -23,6 +23,7 @@
 #include "engine/layout/Timeline.h"
 #include "engine/ui/Button.h"
 #include "platform/ActivityBridge.h"
+#include "packages/mvc/Require.h"
 
 namespace felt {
 
@@ -52,16 +53,10 @@ void LoginScene::onCreate() {
     login_ = LoginLogic::create(std::move(config));
     Registry::shared().set("LoginLogic", login_);
 
-    eng::Node* root = getResourceNode();
-    if (auto* version = eng::findNode<eng::Label>(root, "Text_version")) version->setString(QM_HALL_VERSION);
-    auto bind = [root](const char* name, std::function<void()> fn) {
-        auto* b = eng::findNode<eng::ui::Button>(root, name);
-        if (!b) throw eng::Error(std::string("LoginScene: layout has no button ") + name);
-        b->addClickEventListener([fn = std::move(fn)](eng::ui::Widget*) { fn(); });
-    };
-    bind("Button_login", [this] { onButtonLogin(); });
-    bind("Button_varlo", [this] { onButtonVarlo(); });
-    bind("Button_weixin", [this] { onButtonWeixin(); });
+    if (auto* version = find<eng::Label>("Text_version")) version->setString(QM_HALL_VERSION);
+    onClick("Button_login", [this] { onButtonLogin(); });
+    onClick("Button_varlo", [this] { onButtonVarlo(); });
+    onClick("Button_weixin", [this] { onButtonWeixin(); });
 
     if (const auto& timeline = getResourceLayout().timeline) timeline->gotoFrameAndPlay(0, false);
     if (QM_DEBUG_TEST) addChangeSvrButton();
@@ -187,15 +182,7 @@ void LoginScene::onLoginGameResponse(const LoginGameResponse& response) {
     else eng::log::warn("LoginScene: the lobby takes no tutorial state");
 }
 
-void LoginScene::showExitDialog() {
-    auto* scene = running();
-    if (!scene || scene->getChildByTag(EXIT_DIALOG_TAG)) return;
-    DZPopupParams p;
-    p.content = DZCommonWords::get("GLOBAL_DZ_EXITWARING");
-    p.btnData = {DZPopupButton{DZCommonWords::get("GLOBAL_DZ_CANCEL_BTN"), {}, {}},
-                 DZPopupButton{DZCommonWords::get("GLOBAL_DZ_OK_BUTTON"), {}, [] { sessionScreens().quitGame(); }}};
-    scene->addChild(DZPopupLayer::create(std::move(p)), EXIT_DIALOG_Z, EXIT_DIALOG_TAG);
-}
+void LoginScene::showExitDialog() { felt::showExitDialog(); }
 
 void LoginScene::addChangeSvrButton() {
     auto button = eng::ui::Button::create();
@@ -204,7 +191,7 @@ void LoginScene::addChangeSvrButton() {
     button->setTitleFontSize(20);
     setDefaultFont(button.get());
     button->setPosition({640, 50});
-    button->addClickEventListener([](eng::ui::Widget*) {
+    felt::onClick(*button, [] {
         if (auto* scene = running()) scene->addChild(SelectSvrView::create());
     });
     addChild(button);

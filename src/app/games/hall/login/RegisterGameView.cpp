@@ -3,7 +3,6 @@
 #include "app/common/GlobalFunctions.h"
 #include "app/games/dz/common/DZCommonWords.h"
 #include "engine/Director.h"
-#include "engine/Guard.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/ui/TextField.h"
@@ -17,15 +16,15 @@ std::shared_ptr<RegisterGameView> RegisterGameView::create() {
 }
 
 void RegisterGameView::init() {
-    initLayout(NAME, LAYOUT);
-    if (auto* label = getNode(root(), "Text_recode")) setDefaultFont(label);
-    account_ = field("TextField_account");
-    code_ = field("TextField_code");
-    recode_ = field("TextField_recode");
+    initPopup(NAME, {LAYOUT});
+    for (const char* label : {"Text_titlecontent", "Text_account", "Text_code", "Text_recode"})
+        if (auto* n = find(label)) setDefaultFont(n);
+    account_ = &require<eng::ui::TextField>("TextField_account");
+    code_ = &require<eng::ui::TextField>("TextField_code");
+    recode_ = &require<eng::ui::TextField>("TextField_recode");
     code_->setPasswordEnabled(true);
     recode_->setPasswordEnabled(true);
-    warning_ = dynamic_cast<eng::Label*>(getNode(root(), "Text_codewaring"));
-    if (!warning_) throw eng::Error("RegisterGameView: layout has no text Text_codewaring");
+    warning_ = &require<eng::Label>("Text_codewaring");
     setDefaultFont(warning_);
     warning_->setVisible(false);
     onClick("Button_queding", [this] { onConfirm(); });

@@ -12,7 +12,7 @@ class Label;
 
 namespace felt {
 
-class RegisterGameView : public AccountPopupBase {
+class RegisterGameView : public Popup {
 public:
     static constexpr const char* NAME = "RegisterGameView";
     static constexpr const char* LAYOUT = "GameRegister";

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/ui/Layout.h"
+#include "packages/mvc/Require.h"
 
 #ifndef FELT_SVR_INNER_HOST_1
 #define FELT_SVR_INNER_HOST_1 "127.0.0.1"
@@ -60,7 +61,7 @@ void SelectSvrView::init() {
     mask->setBackGroundImage(MASK_IMAGE);
     mask->setContentSize(win);
     mask->setTouchEnabled(true);
-    mask->addClickEventListener([this](eng::ui::Widget*) {
+    onClick(*mask, [this] {
         eng::log::info("SelectSvrView: closed");
         removeFromParent();
     });
@@ -92,7 +93,7 @@ void SelectSvrView::addRow(const std::string& rowName, const std::vector<std::st
         item->setTouchEnabled(true);
         label->setPosition({label->getContentSize().width / 2, label->getContentSize().height / 2});
         item->addChild(label);
-        item->addClickEventListener([this, host](eng::ui::Widget*) { choose(host); });
+        onClick(*item, [this, host] { choose(host); });
         if (!items.empty()) width += ROW_SPACING;
         item->setPosition({width, 0});
         width += label->getContentSize().width;
