@@ -2,7 +2,6 @@
 // The client's call-backs of the voice-message service. Each one turns the service's report into a
 // custom event for the table scene and keeps no logic of its own: results are logged, never
 // checked, so a failed recording or upload still reaches the scene (a failed recording as 0 ms).
-#include <any>
 #include <cstdint>
 #include <string>
 

@@ -1,7 +1,5 @@
 #include "app/games/dz/bag/DZBagLogic.h"
 
-#include <any>
-
 #include "app/common/FeatureConnections.h"
 #include "GameMessage.pb.h"
 #include "app/common/Registry.h"

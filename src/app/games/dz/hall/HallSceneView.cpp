@@ -107,13 +107,12 @@ void HallSceneView::initButtons() {
 
 void HallSceneView::initListeners() {
     listen(EVENT_DZ_GUIDE_START_GUIDE, this, [this] { enterArea(VIEW_ROOT_GUIDE, GUIDE_TABLE_VIEW); });
-    // Brace-copied, so this reads the same whether the room client names the event as text or typed.
-    listen(Event<>{EVENT_ROOM_ENTER_TABLE_ERR}, this, &HallSceneView::onEnterTableErr);
+    listen(EVENT_ROOM_ENTER_TABLE_ERR, this, &HallSceneView::onEnterTableErr);
     listen(EVENT_HALL_MAIN_MENU_CALL, this, &HallSceneView::onMenuCall);
     for (const Event<>& e : {EVENT_DZ_COMMON_RECV_PLAYER_BASE_INFO, EVENT_DZ_COMMON_RECV_PLAYER_GAME_INFO,
                              EVENT_DZ_COMMON_UPDATE_MONEY, EVENT_DZ_COMMON_UPDATE_TOKEN_MONEY})
         listen(e, this, &HallSceneView::refreshPlayerPanel);
-    listen(EVENT_DZ_COMMON_UPDATE_USER_INFO, this, [this](const int64_t&) { refreshPlayerPanel(); });
+    listen(EVENT_DZ_COMMON_UPDATE_USER_INFO, this, [this](int64_t) { refreshPlayerPanel(); });
     listen(EVENT_BAG_ITEM_GOTO_MTT, this, [this] { enterArea(VIEW_ROOT_MTT, MTT_MAIN_SCENE); });
     listen(EVENT_DZ_COMMON_GOTO_SNG, this, [this] { enterArea(VIEW_ROOT_SNG, SNG_MAIN_SCENE); });
     // Heard from now on, before the scene is on stage.

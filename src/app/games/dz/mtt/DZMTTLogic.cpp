@@ -1,6 +1,5 @@
 #include "app/games/dz/mtt/DZMTTLogic.h"
 
-#include <any>
 #include <climits>
 #include <cmath>
 #include <utility>
@@ -22,7 +21,6 @@
 namespace felt {
 
 namespace {
-
 
 DZMatchPrize prizeRecord(const MatchPriceData& p) { return {p.pricetype(), p.priceval(), p.strprice()}; }
 

@@ -6,6 +6,7 @@
 #include "app/games/dz/common/DZCommonView.h"
 #include "app/games/dz/common/DZCommonWords.h"
 #include "app/games/dz/common/DZSound.h"
+#include "app/games/dz/hall/DZCommonLogic.h"
 #include "app/games/dz/hall/DZCommonModel.h"
 #include "app/games/dz/room/DZRoomLogic.h"
 #include "app/games/dz/room/LowRoomList.h"
@@ -18,10 +19,6 @@
 #include "engine/ui/Button.h"
 
 namespace felt {
-
-namespace {
-constexpr Event<> EVENT_DZCOMMON_UPDATE_MONEY{"DZCommon_updateMoney"};
-}  // namespace
 
 void RoomListView::onCreate() {
     fitToScreen();
@@ -52,7 +49,7 @@ void RoomListView::onCreate() {
     // Node-bound: heard while the scene is on stage.
     listen(EVENT_ROOM_FRESH_TAB, this, &RoomListView::onFreshTab);
     listen(EVENT_ROOM_ENTER_TABLE_ERR, this, &RoomListView::onEnterTableErr);
-    listen(EVENT_DZCOMMON_UPDATE_MONEY, this, &RoomListView::refreshChips);
+    listen(EVENT_DZ_COMMON_UPDATE_MONEY, this, &RoomListView::refreshChips);
 }
 
 void RoomListView::fitToScreen() {

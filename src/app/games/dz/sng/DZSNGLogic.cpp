@@ -1,6 +1,5 @@
 #include "app/games/dz/sng/DZSNGLogic.h"
 
-#include <any>
 #include <string>
 #include <vector>
 
