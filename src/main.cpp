@@ -8,6 +8,7 @@
 #include "app/Boot.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
+#include "engine/Log.h"
 #include "engine/LogSinks.h"
 #include "engine/Paths.h"
 #include "engine/Texture.h"
@@ -124,5 +125,6 @@ int main(int argc, char** argv) {
     felt::boot({opt.configDir, opt.dataDir, audio});
     const int rc = app.run();
     felt::shutdown();
+    spdlog::shutdown();
     return rc;
 }

@@ -94,6 +94,8 @@ void installDefaultLogger(const std::filesystem::path& dataDir) {
     logger->set_level(spdlog::default_logger()->level());
     logger->flush_on(spdlog::level::warn);
     spdlog::set_default_logger(logger);
+    // The file is read while the game runs (a bug report, a tail): it may lag a second, no more.
+    spdlog::flush_every(std::chrono::seconds(1));
     if (!error.empty()) spdlog::warn("log: no log file in {}: {}", dataDir.string(), error);
 }
 

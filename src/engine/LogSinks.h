@@ -49,7 +49,8 @@ private:
 };
 
 // The default logger of the executable: the terminal and <dataDir>/felt.log (2 MB, three old
-// files kept), both behind a SafeSink. A file that cannot be opened leaves the terminal alone.
+// files kept), both behind a SafeSink, flushed every second. A file that cannot be opened leaves
+// the terminal alone. Call spdlog::shutdown() before leaving main.
 void installDefaultLogger(const std::filesystem::path& dataDir);
 
 inline constexpr size_t LOG_FILE_BYTES = 2u << 20;

@@ -78,6 +78,10 @@ ClientHarness::ClientHarness(HarnessOptions options) : configDir_(dir_ / "config
     auto& textures = eng::TextureCache::getInstance();
     textures.clearSearchPaths();
     textures.addSearchPath(FELT_RES_DIR);
+#ifdef FELT_PREBUILT_RASTER_DIR
+    // As the client starts: the art the build rasterised comes from disk.
+    textures.addPrebuiltRasterDir(FELT_PREBUILT_RASTER_DIR);
+#endif
     textures.setRenderer(renderer_->sdl(), renderer_->pixelScale());
     eng::LayoutLoader::getInstance().clearSearchPaths();
     platform::setYVTool(std::make_shared<platform::FakeYVTool>());
@@ -101,6 +105,7 @@ ClientHarness::~ClientHarness() {
     ViewRegistry::shared().clear();  // the next boot registers its views and popups again
     PopupRegistry::shared().clear();
     eng::TextureCache::getInstance().setRenderer(nullptr, 1);
+    eng::TextureCache::getInstance().clearPrebuiltRasterDirs();
     renderer_.reset();
     platform::setYVTool(nullptr);
     LoginLogic::setLoginPort(0);
