@@ -16,7 +16,7 @@ using testserver::Reply;
 struct RoadCase {
     const char* name;
     bool thirdParty;   // 110 through the phone's account service instead of 100
-    bool withResult;   // 101 carries result 1, or no result at all
+    const char* result;  // the result field of 101: "" for none
 };
 void PrintTo(const RoadCase& c, std::ostream* os) { *os << c.name; }
 
@@ -24,8 +24,9 @@ class LoginRoadTest : public LoginTest, public ::testing::WithParamInterface<Roa
 protected:
     Scenario scenario() override {
         auto s = defaultScenario();
-        if (!GetParam().withResult) {
-            const Reply r{101, R"({"id": "10001", "strNickName": "本地玩家", "icon": 1, "sex": 1})"};
+        if (std::string(GetParam().result) != "1") {
+            const std::string result = *GetParam().result ? std::string(R"("result": )") + GetParam().result + ", " : "";
+            const Reply r{101, "{" + result + R"("id": "10001", "strNickName": "本地玩家", "icon": 1, "sex": 1})"};
             setReplies(s.login, 100, {r});
             setReplies(s.login, 110, {Reply{111, R"({"result": 1, "queuesize": 0})"}, r});
         }
@@ -102,13 +103,15 @@ TEST_P(LoginRoadTest, TapToLoginGameResponseWithExactFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, LoginRoadTest,
-                         ::testing::Values(RoadCase{"QuickLogin", false, true}, RoadCase{"NoResultIsAccepted", false, false},
-                                           RoadCase{"AccountService", true, true}),
+                         ::testing::Values(RoadCase{"QuickLogin", false, "1"}, RoadCase{"NoResult", false, ""},
+                                           RoadCase{"ResultZero", false, "0"}, RoadCase{"ResultTwo", false, "2"},
+                                           RoadCase{"AccountServiceResultZero", true, "0"},
+                                           RoadCase{"AccountService", true, "1"}),
                          [](const auto& tp) { return std::string(tp.param.name); });
 
 // --- the faults: each ends the login with its tip and leaves the login scene usable
 
-enum class Stop { BeforeConnect, Login101, EmptyList, Refused202, LoginDrops };
+enum class Stop { BeforeConnect, EmptyList, Refused202, LoginDrops };
 
 struct FaultCase {
     const char* name;
@@ -123,7 +126,6 @@ protected:
     Scenario scenario() override {
         auto s = defaultScenario();
         switch (GetParam().stop) {
-            case Stop::Login101: setReplies(s.login, 100, {Reply{101, R"({"result": 2, "id": "10001"})"}}); break;
             case Stop::EmptyList: setReplies(s.login, 102, {Reply{103, R"({"servers": []})"}}); break;
             case Stop::Refused202: setReplies(s.game, 201, {Reply{202, R"({"result": 0})"}}); break;
             case Stop::LoginDrops: setReplies(s.login, 100, {}); break;
@@ -155,6 +157,9 @@ TEST_P(LoginFaultTest, EndsWithItsTipAndNoOverlay) {
     EXPECT_EQ(server->ids(Conversation::Login), c.loginIds);
     if (c.stop != Stop::Refused202) {
         EXPECT_EQ(game(), nullptr);
+    } else {
+        EXPECT_TRUE(game()->isConnect()) << "a refused game login keeps its connection";
+        EXPECT_EQ(server->openConnections(Conversation::Game), 1);
     }
 
     // Usable again: once the login connection is up, the next tap goes out.
@@ -169,7 +174,6 @@ TEST_P(LoginFaultTest, EndsWithItsTipAndNoOverlay) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, LoginFaultTest,
     ::testing::Values(FaultCase{"TappedBeforeConnect", Stop::BeforeConnect, "GLOBAL_DZ_LOGIN_NOT_CONNECTED", {}},
-                      FaultCase{"LoginRefused", Stop::Login101, "GLOBAL_DZ_LOGIN_FAILED", {100}},
                       FaultCase{"EmptyServerList", Stop::EmptyList, "GLOBAL_DZ_LOGIN_NO_SERVER", {100, 102}},
                       FaultCase{"GameLoginRefused", Stop::Refused202, "GLOBAL_DZ_LOGIN_GAME_FAILED", {100, 102, 104}},
                       FaultCase{"LoginConnectionDrops", Stop::LoginDrops, "GLOBAL_DZ_LOGIN_NET_ERROR", {100}}),

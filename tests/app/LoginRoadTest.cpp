@@ -5,6 +5,7 @@
 #include <any>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "app/harness/ClientHarness.h"
 #include "app/games/dz/common/DZCommonView.h"
 #include "app/games/dz/common/DZMarqueeView.h"
+#include "app/games/hall/game/GameLogic.h"
 #include "app/games/hall/login/GuideStateView.h"
 #include "app/games/hall/login/LoginLogic.h"
 #include "net/NetManager.h"
@@ -68,6 +70,16 @@ protected:
             if (f.id == 201) out.push_back(bodyOf<LoginGameServerClientMsg>(f).strsession());
         return out;
     }
+    // What the peer answers to cmd from now on.
+    void answer(Conversation c, uint16_t cmd, std::vector<testserver::Reply> replies) {
+        auto& all = client->peer().script(c).replies;
+        for (auto& [id, r] : all)
+            if (id == cmd) {
+                r = std::move(replies);
+                return;
+            }
+        all.emplace_back(cmd, std::move(replies));
+    }
     bool tagged(int tag) {
         auto* s = client->scene();
         return s && s->getChildByTag(tag);
@@ -106,6 +118,66 @@ TEST_F(LoginRoadTest, TapOnQuickLoginReachesTheLobby) {
     EXPECT_EQ(LobbyStandIn::guideState, 1);
     EXPECT_FALSE(tagged(QmConstant::LOADING_TAG));
     EXPECT_TRUE(client->errors().empty());
+}
+
+// The login reply's result carries no meaning to the client: 0 logs in as 1 does.
+TEST_F(LoginRoadTest, ALoginReplyWithResultZeroGoesOn) {
+    answer(Conversation::Login, 100,
+           {testserver::Reply{101, R"({"result": 0, "id": "10001", "strNickName": "本地玩家", "icon": 1, "sex": 1})"}});
+    logIn();
+    EXPECT_EQ(ids(Conversation::Login), (std::vector<uint16_t>{100, 102, 104}));
+    ASSERT_FALSE(ids(Conversation::Game).empty());
+    EXPECT_EQ(bodyOf<LoginGameServerClientMsg>(client->peer().frames(Conversation::Game)[0]).id(), 10001);
+    EXPECT_EQ(responses, 1);
+}
+
+// A refused game login: no overlay is left, the tip is shown, the game connection stays, and the
+// login button logs in again.
+TEST_F(LoginRoadTest, ARefusedGameLoginLeavesAWorkingLoginScene) {
+    answer(Conversation::Game, 201, {testserver::Reply{202, R"({"result": 0})"}});
+    ASSERT_TRUE(client->tapGuestLogin());
+    ASSERT_TRUE(client->runUntil([&] { return client->find("DZFloatBar") != nullptr; }, 10));
+    client->advance(0.5);
+    EXPECT_FALSE(tagged(QmConstant::LOADING_TAG));
+    EXPECT_FALSE(tagged(QmConstant::OFFLINE_TAG));
+    EXPECT_FALSE(tagged(QmConstant::OFFLINE_POPUP_TAG));
+    EXPECT_EQ(responses, 0);
+    EXPECT_EQ(LobbyStandIn::entered, 0);
+    auto game = client->registered<GameLogic>("GameLogic");
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->isConnect());
+    EXPECT_EQ(client->peer().openConnections(Conversation::Game), 1);
+    EXPECT_EQ(ids(Conversation::Game), std::vector<uint16_t>{201});
+    shoot("felt-login-game-refused.png");
+
+    answer(Conversation::Game, 201,
+           {testserver::Reply{202, R"({"result": 1, "strNickName": "本地玩家", "guidestate": 1})"}});
+    client->peer().clearRecord();
+    ASSERT_TRUE(client->tapGuestLogin());
+    ASSERT_TRUE(client->runUntil([&] { return LobbyStandIn::entered > 0; }, 15));
+    EXPECT_EQ(ids(Conversation::Login), (std::vector<uint16_t>{100, 102, 104}));
+    EXPECT_EQ(ids(Conversation::Game), std::vector<uint16_t>{201});
+    EXPECT_EQ(client->registered<GameLogic>("GameLogic"), game) << "the same session logs in again";
+}
+
+// Once the session is set up the login scene may still be up (here the lobby cannot be entered):
+// a second tap on the guest button sends nothing and leaves no overlay behind.
+TEST_F(LoginRoadTest, ASecondTapAfterTheGameLoginLeavesNoOverlay) {
+    ViewRegistry::shared().add(VIEW_ROOT_DZ_HALL, "HallSceneView",
+                               ViewClass{"", []() -> std::shared_ptr<ViewBase> { throw std::runtime_error("broken lobby"); }});
+    ASSERT_TRUE(client->tapGuestLogin());
+    ASSERT_TRUE(client->runUntil([&] { return responses == 1; }, 10));
+    client->advance(0.5);
+    ASSERT_FALSE(tagged(QmConstant::LOADING_TAG));
+    ASSERT_NE(client->find("Button_login"), nullptr);
+
+    client->peer().clearRecord();
+    ASSERT_TRUE(client->tap("Button_login"));
+    client->advance(2);
+    EXPECT_FALSE(tagged(QmConstant::LOADING_TAG)) << "nothing would take the overlay down";
+    EXPECT_TRUE(ids(Conversation::Login).empty());
+    EXPECT_TRUE(ids(Conversation::Game).empty());
+    EXPECT_EQ(responses, 1);
 }
 
 TEST_F(LoginRoadTest, LostGameConnectionComesBackWithTheSameToken) {

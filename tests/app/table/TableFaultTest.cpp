@@ -173,7 +173,6 @@ std::vector<BadInput> badInputs() {
                          for (int c = 0; c < 10; ++c) t.add_pots(100);
                      });
                  }});
-    v.push_back({"entry_match_type_3", [=] { return entry([](auto& t) { t.set_matchtype(3); }); }});
     return v;
 }
 

@@ -42,6 +42,21 @@ INSTANTIATE_TEST_SUITE_P(MatchTypes, EnterTableRoute,
                                            RouteCase{1, "app.games.dz.mtt", "DZMatchTableView", "query mtt"},
                                            RouteCase{2, "app.games.dz.sng", "DZSNGTableView", "query sng"}));
 
+// A match type without a table scene: no scene and nothing sent, not even the sit-down, but the
+// model holds the table.
+TEST_F(TableTest, AnUnknownMatchTypeFillsTheModelOnly) {
+    auto t = table(-1, {player(0, 10, 100), player(4, 11, 200)});
+    t.set_matchtype(3);
+    t.set_matchid(77);
+    feed(221, t);
+    EXPECT_EQ(journal, (Events{EVENT_TABLE_SITDOWN.name, EVENT_TABLE_SITDOWN.name, EVENT_TABLE_UPDATE_TABLE_DATA.name}));
+    EXPECT_FALSE(lastView);
+    EXPECT_TRUE(sent().empty());
+    ASSERT_NE(model().getRoleInfoByUid(11), nullptr);
+    EXPECT_EQ(model().getRoleInfoByUid(11)->client_seat, 5);
+    EXPECT_EQ(model().getMatchID(), 77);
+}
+
 TEST_F(TableTest, EveryEntryBuildsTheTableAgain) {
     feed(221, table(4, {player(4, 1000, 5000), player(0, 2000, 3000)}));
     model().setChatInfoInsert({2000, 3, "hi"});

@@ -185,7 +185,9 @@ void DZGameLogic::enterTable(const EnterGameResultServerMsg& msg) {
     }
     const TableSceneRoute* route = findTableScene(data.matchType);
     if (!route) {
-        eng::log::warn("DZGameLogic:enterTable ignored: match type {} has no table scene", data.matchType);
+        // The model still holds what the server says; only the scene and the sit-down are left out.
+        eng::log::warn("DZGameLogic:enterTable: match type {} has no table scene", data.matchType);
+        model_->updateTableData(data);
         return;
     }
     // Entering builds the view at once, and it listens before the model is filled. A scene that is

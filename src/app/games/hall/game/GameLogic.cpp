@@ -116,9 +116,8 @@ void GameLogic::recvLoginGame(const LoginGameResultServerMsg& msg) {
     eng::log::info("GameLogic:recvLoginGame result={} tableid={} strNickName={}", msg.result(), msg.tableid(),
                    msg.strnickname());
     if (msg.result() != 1) {
-        // A refused session is no session: stop it and let the player log in again, rather than
-        // leave the login overlay up with a connection that retries for ever.
-        net_->disconnect();
+        // The connection stays; the player must not be left under the login overlay, and can log
+        // in again.
         raise(EVENT_REMOVE_LOADING);
         removeOfflineLoading();
         removeRetryPopup();

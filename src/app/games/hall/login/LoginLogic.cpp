@@ -89,7 +89,9 @@ void LoginLogic::install() {
 }
 
 void LoginLogic::pushshowLoadingListener() {
-    if (stage_ != Stage::Session) stage_ = Stage::LoggingIn;
+    // With the session set up no login follows, and nothing would take the overlay down.
+    if (stage_ == Stage::Session) return;
+    stage_ = Stage::LoggingIn;
     raise(EVENT_SHOW_LOADING, ShowLoadingData{LOGIN_TXT, true});
 }
 
@@ -137,11 +139,7 @@ void LoginLogic::loginYVcc() {
 
 void LoginLogic::recvLoginResult(const QuickLoginResultServerMsg& msg) {
     eng::log::info("LoginLogic:recvLoginResult result={}", msg.has_result() ? std::to_string(msg.result()) : "none");
-    // Servers that leave result out mean success.
-    if (msg.has_result() && msg.result() != 1) {
-        failLogin("GLOBAL_DZ_LOGIN_FAILED");
-        return;
-    }
+    // The result is only logged: servers differ in the value they send for success.
     G_User.id = msg.id();
     G_User.strNickName = msg.strnickname();
     G_User.icon = msg.icon();

@@ -64,6 +64,7 @@ public:
     LoginLogic& operator=(const LoginLogic&) = delete;
 
     // Raises "show_loading" with the login text and the backdrop; a login is under way from now.
+    // Once the session is set up it shows nothing: no login would follow.
     void pushshowLoadingListener();
     // 100 with the development device id. Refused with a tip while the connection is not up.
     void requestLogin();
