@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 
 #include "ClientMessage.pb.h"
 #include "GameMessage.pb.h"
@@ -125,9 +126,14 @@ const CommandInfo* findCommand(uint16_t id) {
 }
 
 const CommandInfo* findCommandOf(std::string_view messageName) {
-    for (const auto& c : COMMANDS)
-        if (c.messageName == messageName) return &c;
-    return nullptr;
+    // Every send by type asks this: a map built once instead of a scan of the table.
+    static const auto* byName = [] {
+        auto* m = new std::unordered_map<std::string_view, const CommandInfo*>();
+        for (const auto& c : COMMANDS) m->emplace(c.messageName, &c);
+        return m;
+    }();
+    auto it = byName->find(messageName);
+    return it == byName->end() ? nullptr : it->second;
 }
 
 uint16_t commandIdOf(std::string_view messageName) {

@@ -17,6 +17,7 @@
 #include "engine/Director.h"
 #include "net/NetFixture.h"
 #include "platform/FakeYVTool.h"
+#include "app/harness/PeerFrames.h"
 
 namespace felt::test {
 
@@ -108,13 +109,6 @@ protected:
         login->requestLogin();
     }
     GameLogic* game() const { return Registry::shared().get<GameLogic>("GameLogic"); }
-
-    template <class T>
-    static T bodyOf(const testserver::FrameRecord& f) {
-        T m;
-        EXPECT_TRUE(m.ParseFromString(f.body()));
-        return m;
-    }
 
     std::shared_ptr<LoginLogic> login;
     std::shared_ptr<RecordingScreens> screens;

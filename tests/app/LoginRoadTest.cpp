@@ -14,6 +14,7 @@
 #include "QMConfig.h"
 #include "app/common/QmConstant.h"
 #include "app/harness/ClientHarness.h"
+#include "app/harness/PeerFrames.h"
 #include "app/games/dz/common/DZCommonView.h"
 #include "app/games/dz/common/DZMarqueeView.h"
 #include "app/games/hall/game/GameLogic.h"
@@ -42,13 +43,6 @@ public:
     void onCreate() override { ++entered; }
     void setGuideState(int64_t state) override { guideState = state; }
 };
-
-template <class T>
-T bodyOf(const testserver::FrameRecord& f) {
-    T m;
-    EXPECT_TRUE(m.ParseFromString(f.body()));
-    return m;
-}
 
 class LoginRoadTest : public ::testing::Test {
 protected:

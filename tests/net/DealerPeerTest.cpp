@@ -400,7 +400,7 @@ TEST_F(DealerPeer, StandingUpQuickStartAndChangingTablesKeepTheChipsWhole) {
     ASSERT_TRUE(runUntil([&] { return c->count(221, from) > 0; }));
     const auto next = c->all<EnterGameResultServerMsg>(221, from).at(0);
     EXPECT_NE(next.tableinfo().id(), quick);
-    EXPECT_EQ(server->dealer()->table(next.tableinfo().id())->spec().roomId, table(quick).spec().roomId);
+    EXPECT_EQ(server->dealer()->table(next.tableinfo().id())->setup().roomId, table(quick).setup().roomId);
     EXPECT_EQ(next.isrefresh(), 0);
     EXPECT_EQ(server->dealer()->record(ME).chips, afterStand);
 }

@@ -22,7 +22,7 @@ struct DealerOptions {
     dealer::Blinds blinds{0, 0};
 };
 
-struct TableSpec {
+struct TableSetup {
     int64_t id = 0;
     int64_t roomId = 0;
     std::string roomName;

@@ -30,12 +30,12 @@ int64_t propPrice(const Prop& p, int64_t bigBlind) { return std::max<int64_t>(1,
 
 }  // namespace
 
-DealerTable::DealerTable(DealerTables& hub, TableSpec spec, const DealerOptions& options)
+DealerTable::DealerTable(DealerTables& hub, TableSetup setup, const DealerOptions& options)
     : hub_(hub),
-      spec_(std::move(spec)),
+      setup_(std::move(setup)),
       options_(options),
-      core_(spec_.blinds, tableSeed(options.seed, spec_.id)),
-      rng_(tableSeed(options.seed, spec_.id) ^ 0xb0b0b0b0ULL) {
+      core_(setup_.blinds, tableSeed(options.seed, setup_.id)),
+      rng_(tableSeed(options.seed, setup_.id) ^ 0xb0b0b0b0ULL) {
     shownEmpty_.fill(true);
 }
 
@@ -69,15 +69,15 @@ void DealerTable::fillInfo(TableInfo& info) const {
     int looking = 0;
     for (int64_t v : viewers_) looking += seatOf(v) < 0;
     info.set_flag(players >= 6 ? 1 : 0);
-    info.set_id(spec_.id);
+    info.set_id(setup_.id);
     info.set_playernum(players);
     info.set_seatnum(dealer::SEATS);
-    info.set_mintakemoney(spec_.minTake);
-    info.set_maxtakemoney(spec_.maxTake);
-    info.set_bigblind(spec_.blinds.big);
+    info.set_mintakemoney(setup_.minTake);
+    info.set_maxtakemoney(setup_.maxTake);
+    info.set_bigblind(setup_.blinds.big);
     info.set_viewernum(looking);
-    info.set_roomname(spec_.roomName);
-    info.set_deftakemoney(spec_.defTake);
+    info.set_roomname(setup_.roomName);
+    info.set_deftakemoney(setup_.defTake);
 }
 
 void DealerTable::seatBot(int64_t pid, int64_t stack) {
@@ -161,7 +161,7 @@ void DealerTable::buildTable(EnterGameResultServerMsg& m, int64_t pid, bool refr
         item->set_nid(prop.id);
         item->set_nindex(prop.id);
         item->set_nvip(0);
-        item->set_nprice(propPrice(prop, spec_.blinds.big));
+        item->set_nprice(propPrice(prop, setup_.blinds.big));
         item->set_name(prop.name);
         item->set_resource("");
     }
@@ -216,10 +216,10 @@ void DealerTable::sitDown(int64_t pid, const BecomePlayerClientMsg& msg) {
     reply.set_result(0);
     const int64_t s = msg.seats();
     PlayerRecord& rec = hub_.record(pid);
-    const int64_t take = msg.has_money() ? msg.money() : std::min(spec_.defTake, rec.chips);
+    const int64_t take = msg.has_money() ? msg.money() : std::min(setup_.defTake, rec.chips);
     const bool seatFree =
         s >= 0 && s < dealer::SEATS && owners_[static_cast<size_t>(s)].pid == 0 && !core_.seat(static_cast<int>(s)).occupied;
-    if (seatOf(pid) >= 0 || !seatFree || take < spec_.minTake || take > spec_.maxTake || take > rec.chips) {
+    if (seatOf(pid) >= 0 || !seatFree || take < setup_.minTake || take > setup_.maxTake || take > rec.chips) {
         hub_.send(pid, reply);
         return;
     }
@@ -284,7 +284,7 @@ void DealerTable::useProp(int64_t pid, const BuyActionItemClientMsg& msg) {
     PlayerRecord& rec = hub_.record(pid);
     // Nothing flies when the prop is unknown, the target sits nowhere here or the chips are short.
     if (!prop || seatOf(msg.nuserid()) < 0 || !watching(pid)) return;
-    const int64_t price = propPrice(*prop, spec_.blinds.big);
+    const int64_t price = propPrice(*prop, setup_.blinds.big);
     if (rec.chips < price) return;
     rec.chips -= price;
     hub_.sendMoney(pid);
@@ -459,7 +459,7 @@ void DealerTable::afterHand() {
             continue;
         }
         PlayerRecord& rec = hub_.record(o.pid);
-        if (o.replenish && stack < o.takeIn && rec.chips > 0 && (stack > 0 || rec.chips >= spec_.minTake)) {
+        if (o.replenish && stack < o.takeIn && rec.chips > 0 && (stack > 0 || rec.chips >= setup_.minTake)) {
             const int64_t add = std::min(o.takeIn - stack, rec.chips);
             core_.addChips(s, add);
             o.brought += add;
@@ -481,7 +481,7 @@ void DealerTable::afterHand() {
     std::sort(botArrivals_.begin(), botArrivals_.end());
     while (!botArrivals_.empty() && botArrivals_.front() <= now_ + 1e-9) {
         botArrivals_.erase(botArrivals_.begin());
-        if (bots() < spec_.bots && freeSeat()) seatBot(hub_.newBot(), std::min(spec_.maxTake, spec_.defTake * rng_.between(1, 3)));
+        if (bots() < setup_.bots && freeSeat()) seatBot(hub_.newBot(), std::min(setup_.maxTake, setup_.defTake * rng_.between(1, 3)));
     }
 }
 

@@ -29,9 +29,9 @@ class DealerTables;
 
 class DealerTable {
 public:
-    DealerTable(DealerTables& hub, TableSpec spec, const DealerOptions& options);
+    DealerTable(DealerTables& hub, TableSetup setup, const DealerOptions& options);
 
-    const TableSpec& spec() const { return spec_; }
+    const TableSetup& setup() const { return setup_; }
     const dealer::Table& core() const { return core_; }
     int seated() const;
     int bots() const;
@@ -88,7 +88,7 @@ private:
     void dropViewer(int64_t pid);
 
     DealerTables& hub_;
-    TableSpec spec_;
+    TableSetup setup_;
     DealerOptions options_;
     dealer::Table core_;
     dealer::Rng rng_;

@@ -69,7 +69,7 @@ DealerTables::DealerTables(DealerOptions options, Sender send) : options_(option
         const bool beginner = levelOf(room.beginID) == 1;
         const int count = beginner ? 6 : 30;
         for (int k = 1; k <= count; ++k) {
-            TableSpec t;
+            TableSetup t;
             t.id = room.beginID + k;
             t.roomId = room.roomId;
             t.roomName = room.roomName;
@@ -130,12 +130,8 @@ const PlayerRecord* DealerTables::findRecord(int64_t pid) const {
 void DealerTables::send(int64_t pid, const google::protobuf::Message& msg) {
     auto it = playerConn_.find(pid);
     if (it == playerConn_.end()) return;
-    const std::string& name = msg.GetDescriptor()->name();
-    for (const auto& c : commandTable())
-        if (c.conversation == Conversation::Game && c.direction != Direction::ToServer && c.messageName == name) {
-            send_(it->second, c.id, msg);
-            return;
-        }
+    const CommandInfo* c = findCommandOf(msg.GetDescriptor()->name());
+    if (c && c->conversation == Conversation::Game && c->direction != Direction::ToServer) send_(it->second, c->id, msg);
 }
 
 void DealerTables::sendMoney(int64_t pid) {
@@ -244,7 +240,7 @@ void DealerTables::login(int conn, const std::string& body) {
     reply.set_tokenmoney(r.diamonds);
     reply.set_exp(r.exp);
     reply.set_level(r.level);
-    reply.set_tableid(seated ? seated->spec().id : 0);
+    reply.set_tableid(seated ? seated->setup().id : 0);
     reply.set_guidestate(1);
     send(pid, reply);
     // Back in the middle of a hand: the table as it stands, without a fresh sit-down.
@@ -329,7 +325,7 @@ void DealerTables::enterTable(int64_t pid, const std::string& body) {
     if (m.id() != 0) {
         target = table(m.id());
         if (!target) return refuse(pid, NO_SUCH_TABLE);
-        if (chips < target->spec().minTake && target->seatOf(pid) < 0) return refuse(pid, NOT_ENOUGH_CHIPS);
+        if (chips < target->setup().minTake && target->seatOf(pid) < 0) return refuse(pid, NOT_ENOUGH_CHIPS);
     } else if (m.roomid() != 0) {
         const RoomSpec* r = room(m.roomid());
         if (!r) return refuse(pid, NO_SUCH_TABLE);
@@ -355,8 +351,8 @@ void DealerTables::enterTable(int64_t pid, const std::string& body) {
 void DealerTables::changeTable(int64_t pid) {
     DealerTable* at = tableOf(pid);
     if (!at) return refuse(pid, NO_SUCH_TABLE);
-    const RoomSpec* r = room(at->spec().roomId);
-    DealerTable* next = r ? pick(*r, at->spec().id) : nullptr;
+    const RoomSpec* r = room(at->setup().roomId);
+    DealerTable* next = r ? pick(*r, at->setup().id) : nullptr;
     if (!next) return refuse(pid, NO_FREE_SEAT);
     moveTo(pid, *next);
 }

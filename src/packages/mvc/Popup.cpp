@@ -7,23 +7,23 @@
 
 namespace felt {
 
-void Popup::initPopup(const std::string& viewName, const PopupLayout& spec) {
+void Popup::initPopup(const std::string& viewName, const PopupLayout& parts) {
     setName(viewName);
-    root_ = eng::LayoutLoader::getInstance().load(spec.layout).root;
+    root_ = eng::LayoutLoader::getInstance().load(parts.layout).root;
     addChild(root_);
-    bindParts(root_.get(), spec.layout);
+    bindParts(root_.get(), parts.layout);
     // A screen of another shape than the design area still gets a full backdrop and a centred panel.
     const eng::Size win = eng::Director::getInstance().getWinSize();
     setContentSize(win);
     root_->setContentSize(win);
-    if (!spec.backdrop.empty()) {
-        auto& backdrop = require<eng::ui::Widget>(spec.backdrop);
+    if (!parts.backdrop.empty()) {
+        auto& backdrop = require<eng::ui::Widget>(parts.backdrop);
         backdrop.setContentSize(win);
-        if (spec.backdropCloses) onClick(backdrop, [this] { close(); });
+        if (parts.backdropCloses) onClick(backdrop, [this] { close(); });
     }
-    panel_ = require(spec.panel).shared_from_this();
-    if (spec.centre) panel_->setPosition({win.width / 2, win.height / 2});
-    for (const std::string& name : spec.closeButtons) onClick(name, [this] { close(); });
+    panel_ = require(parts.panel).shared_from_this();
+    if (parts.centre) panel_->setPosition({win.width / 2, win.height / 2});
+    for (const std::string& name : parts.closeButtons) onClick(name, [this] { close(); });
     runPopupEnterAction(panel_.get());
 }
 

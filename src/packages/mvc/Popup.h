@@ -43,9 +43,9 @@ public:
     eng::Node* panel() const { return panel_.get(); }
 
 protected:
-    // Loads the layout and sets the popup up as `spec` says, then starts the open action. Throws
-    // eng::Error when the layout cannot be loaded or lacks a part the spec names.
-    void initPopup(const std::string& viewName, const PopupLayout& spec);
+    // Loads the layout and sets the popup up as `parts` says, then starts the open action. Throws
+    // eng::Error when the layout cannot be loaded or lacks a part it names.
+    void initPopup(const std::string& viewName, const PopupLayout& parts);
 
     // Leaves the parent at once, without the exit action; nothing happens once a close has begun.
     void closeAtOnce();

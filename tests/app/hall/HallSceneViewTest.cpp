@@ -16,6 +16,7 @@
 #include "app/games/dz/popup/DZPopupLayer.h"
 #include "app/games/dz/setting/DZSettingView.h"
 #include "app/harness/ClientHarness.h"
+#include "app/harness/PeerFrames.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
@@ -114,13 +115,6 @@ protected:
 
     std::unique_ptr<ClientHarness> client;
 };
-
-template <class T>
-T bodyOf(const testserver::FrameRecord& f) {
-    T m;
-    EXPECT_TRUE(m.ParseFromString(f.body()));
-    return m;
-}
 
 TEST_F(HallSceneViewTest, GuestLoginLandsInTheLobbyWhichAsksForWhatItShows) {
     boot();

@@ -25,9 +25,9 @@ inline constexpr Event<> EVENT_PING{"kit_ping"};
 
 class KitPopup : public Popup {
 public:
-    static std::shared_ptr<KitPopup> create(PopupLayout spec = {POPUP_LAYOUT}) {
+    static std::shared_ptr<KitPopup> create(PopupLayout parts = {POPUP_LAYOUT}) {
         auto p = std::make_shared<KitPopup>();
-        p->initPopup("KitPopup", spec);
+        p->initPopup("KitPopup", parts);
         p->onClick("Button_ok", [raw = p.get()] { ++raw->oks; });
         return p;
     }
@@ -71,8 +71,8 @@ protected:
         under.reset();
         ViewTest::TearDown();
     }
-    std::shared_ptr<KitPopup> open(PopupLayout spec = {POPUP_LAYOUT}) {
-        auto p = KitPopup::create(std::move(spec));
+    std::shared_ptr<KitPopup> open(PopupLayout parts = {POPUP_LAYOUT}) {
+        auto p = KitPopup::create(std::move(parts));
         under->addChild(p, 10);
         for (int i = 0; i < 10; ++i) frame(0.05f);  // the open action
         return p;

@@ -19,6 +19,7 @@
 #include "app/games/hall/login/GuideStateView.h"
 #include "app/games/hall/login/LoginLogic.h"
 #include "app/harness/ClientHarness.h"
+#include "app/harness/PeerFrames.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Label.h"
@@ -45,13 +46,6 @@ public:
     }
     void setGuideState(int64_t) override {}
 };
-
-template <class T>
-T bodyOf(const testserver::FrameRecord& f) {
-    T m;
-    EXPECT_TRUE(m.ParseFromString(f.body()));
-    return m;
-}
 
 struct Ask {
     int64_t id, page;

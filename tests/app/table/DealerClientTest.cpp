@@ -77,8 +77,8 @@ TEST(DealerClient, QuickStartSeatsThePlayerAndTheModelFollowsTheHands) {
     auto* dealer = client.peer().dealer();
     auto* table = dealer->seatedAt(10001);
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->spec().id / 100000, 1);
-    EXPECT_EQ(model->getTableInfo()->bigBlind, table->spec().blinds.big);
+    EXPECT_EQ(table->setup().id / 100000, 1);
+    EXPECT_EQ(model->getTableInfo()->bigBlind, table->setup().blinds.big);
 
     // At every turn the model holds what the dealer has said: bets, pots, board, the button,
     // the players, and the stacks of those who put chips in this round.

@@ -21,6 +21,7 @@
 #include "app/games/dz/table/TableView.h"
 #include "app/games/dz/table/model/TableModel.h"
 #include "app/harness/ClientHarness.h"
+#include "app/harness/PeerFrames.h"
 #include "app/harness/Input.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -74,14 +75,7 @@ protected:
     }
     template <class M>
     std::vector<M> sentOf(uint16_t id) const {
-        std::vector<M> out;
-        for (const auto& f : client->peer().frames(Conversation::Game)) {
-            if (f.id != id) continue;
-            M m;
-            EXPECT_TRUE(m.ParseFromString(f.body()));
-            out.push_back(m);
-        }
-        return out;
+        return felt::test::sentOf<M>(client->peer(), id);
     }
 
     void logIn() {
@@ -162,7 +156,7 @@ TEST_F(TableDealerTest, QuickStartSeatsThePlayerWhoPlaysAHandToItsSettlementAndT
     auto* t = myTable();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(sentCount(205), 1);
-    EXPECT_EQ(model().getTableInfo()->bigBlind, t->spec().blinds.big);
+    EXPECT_EQ(model().getTableInfo()->bigBlind, t->setup().blinds.big);
 
     int ownTurns = 0;
     playOneHand(ownTurns);
@@ -228,7 +222,7 @@ TEST_F(TableDealerTest, ALostGameConnectionLogsInAgainAndTheRefreshPutsThePlayer
     quickStart();
     auto* t = myTable();
     ASSERT_NE(t, nullptr);
-    const int64_t tableId = t->spec().id;
+    const int64_t tableId = t->setup().id;
     ASSERT_TRUE(client->runUntil([&] { return t->core().inHand() && t->core().seat(t->seatOf(ME)).inHand; }, 30));
     const int hand = t->core().handNumber();
     const TableView* before = table();
@@ -240,7 +234,7 @@ TEST_F(TableDealerTest, ALostGameConnectionLogsInAgainAndTheRefreshPutsThePlayer
     ASSERT_TRUE(client->runUntil([&] { return table() != nullptr && table() != before; }, 5)) << "no refresh";
     client->advance(0.3);
     ASSERT_EQ(myTable(), t);
-    EXPECT_EQ(t->spec().id, tableId);
+    EXPECT_EQ(t->setup().id, tableId);
     EXPECT_TRUE(model().isSitdown());
     EXPECT_EQ(model().getSeat(), t->seatOf(ME));
     ASSERT_EQ(t->core().handNumber(), hand) << "back before the hand ended";

@@ -23,6 +23,7 @@
 #include "app/games/hall/login/GuideStateView.h"
 #include "app/games/hall/login/LoginLogic.h"
 #include "app/harness/ClientHarness.h"
+#include "app/harness/PeerFrames.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
@@ -220,14 +221,7 @@ protected:
     // The frames of one command the client sent on the game conversation, parsed.
     template <class M>
     std::vector<M> sentOf(uint16_t id) const {
-        std::vector<M> out;
-        for (const auto& f : client->peer().frames(Conversation::Game)) {
-            if (f.id != id) continue;
-            M m;
-            EXPECT_TRUE(m.ParseFromString(f.body()));
-            out.push_back(m);
-        }
-        return out;
+        return felt::test::sentOf<M>(client->peer(), id);
     }
 
     void shoot(const std::string& name) {
