@@ -20,6 +20,13 @@ struct DealerOptions {
     int64_t startChips = 200000;
     // Replaces the blinds of the first beginner room (0: as listed); its take-ins follow.
     dealer::Blinds blinds{0, 0};
+    // Tournaments: sit-and-go and scheduled ones.
+    bool tournaments = true;
+    double levelTime = 60;   // seconds of each blind level
+    double sngWait = 15;     // bots fill a sit-and-go this long after its first player signed up
+    double mttStart = 300;   // the first scheduled tournament starts this long after the dealer
+    int mttSize = 20;        // entrants the bots fill it up to
+    int64_t epoch = 0;       // server time (Unix seconds) of the dealer's clock at 0; 0 = now
 };
 
 struct TableSetup {
@@ -29,6 +36,8 @@ struct TableSetup {
     dealer::Blinds blinds;
     int64_t minTake = 0, maxTake = 0, defTake = 0;
     int bots = 0;  // bots this table keeps
+    int64_t matchId = 0;
+    int matchType = 0;  // 1 scheduled tournament, 2 sit-and-go
 };
 
 struct RoomSpec {
