@@ -288,6 +288,26 @@ TEST_F(DealerTournamentsTest, LeavingASitAndGoUnderWayIsConfirmedFirstAndTheSeat
     EXPECT_LT(indexOf(221, at), indexOf(270, at));
 }
 
+TEST_F(DealerTournamentsTest, AGameLoginAgainDuringASitAndGoNamesItsTableAndRefreshesIt) {
+    make(2);
+    login(1, ME);
+    ask<EnrollMatchClientMsg>(1, 260, SNG);
+    step(4);
+    const auto table = last<EnterGameResultServerMsg>(221);
+    ASSERT_EQ(table.matchtype(), 2);
+    dealer->onClose(1);
+    const size_t at = sent.size();
+    login(3, ME);
+    EXPECT_EQ(last<LoginGameResultServerMsg>(202, at, 3).tableid(), table.tableinfo().id());
+    step(10);
+    const auto again = last<EnterGameResultServerMsg>(221, at, 3);
+    EXPECT_EQ(again.isrefresh(), 1);
+    EXPECT_EQ(again.matchtype(), 2);
+    EXPECT_EQ(again.matchid(), SNG);
+    EXPECT_EQ(again.seat(), table.seat());
+    EXPECT_LT(indexOf(221, at, 3), indexOf(270, at, 3));
+}
+
 TEST_F(DealerTournamentsTest, SignUpAnswersTellWhyAndACancelGivesTheFeeBack) {
     make(1);
     login(1, ME);
