@@ -196,6 +196,18 @@ TEST_F(DealerTournamentsTest, ASitAndGoFillsWithBotsRaisesItsBlindsAndEndsWithTh
             EXPECT_EQ(last<UpdataUserMoneyServerMsg>(216, tableAt).money(), o.startChips - 1100 + prize);
         }
 
+        // His record counts the tournament.
+        const size_t infoAt = sent.size();
+        QueryUserInfoServerMsg who;
+        who.set_id(ME);
+        request(1, 210, who);
+        const auto stats = last<UpdataUserMatchInfoServerMsg>(213, infoAt);
+        EXPECT_EQ(stats.partaketimes(), 1);
+        EXPECT_EQ(stats.bestranking(), place);
+        EXPECT_EQ(stats.inshortlisttimes(), prize > 0 ? 1 : 0);
+        EXPECT_EQ(stats.firsttimes() + stats.secondtimes() + stats.thirdtimes(), prize > 0 ? 1 : 0);
+        EXPECT_EQ(stats.firsttimes(), place == 1 ? 1 : 0);
+
         // The places the table was told up to his own: each once, from the ninth down.
         std::vector<int64_t> places;
         for (const auto& r : of<UpdataPlayerRankClientMsg>(276, tableAt)) {

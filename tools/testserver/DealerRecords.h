@@ -1,6 +1,7 @@
 #pragma once
 // The plain records of the local dealer: its options, the rooms and tables it runs, and what it
 // keeps about each player (the human and the bots).
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -60,6 +61,9 @@ struct PlayerRecord {
     int64_t hands = 0, won = 0, profit = 0, biggestPot = 0, biggestWin = 0;
     std::vector<int64_t> bestCards;
     uint32_t bestValue = 0;
+    // Tournaments finished: how many, in the prizes, the best place, first, second and third places.
+    int64_t matches = 0, inPrizes = 0, bestPlace = 0;
+    std::array<int64_t, 3> podium{};
 };
 
 }  // namespace felt::testserver

@@ -393,6 +393,12 @@ void DealerTables::userInfo(int64_t pid, const std::string& body) {
     send(pid, game);
     UpdataUserMatchInfoServerMsg match;
     match.set_id(r->id);
+    match.set_partaketimes(r->matches);
+    match.set_inshortlisttimes(r->inPrizes);
+    match.set_bestranking(r->bestPlace);
+    match.set_firsttimes(r->podium[0]);
+    match.set_secondtimes(r->podium[1]);
+    match.set_thirdtimes(r->podium[2]);
     send(pid, match);
 }
 

@@ -551,6 +551,10 @@ void DealerTournaments::award(Run& r, int64_t pid, int place) {
     PlayerRecord& rec = hub_.record(pid);
     if (prize) rec.chips += prize->chips;
     if (rec.bot) return;
+    ++rec.matches;
+    rec.inPrizes += prize != nullptr;
+    if (rec.bestPlace == 0 || place < rec.bestPlace) rec.bestPlace = place;
+    if (place <= 3) ++rec.podium[static_cast<size_t>(place - 1)];
     SettlementMatchServerMsg m;
     m.set_rank(place);
     if (prize) addPrize(*m.mutable_price(), *prize);
