@@ -569,7 +569,7 @@ void DealerTournaments::award(Run& r, int64_t pid, int place) {
 
 void DealerTournaments::finish(Run& r) {
     r.over = true;
-    award(r, r.core.winner(), 1);
+    if (const int64_t winner = r.core.winner()) award(r, winner, 1);
     if (r.spec.sng) {
         UpdataAllPlayerRankClientMsg all;
         for (int64_t pid : r.core.standings()) {
