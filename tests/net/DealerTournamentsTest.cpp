@@ -324,6 +324,9 @@ TEST_F(DealerTournamentsTest, SignUpAnswersTellWhyAndACancelGivesTheFeeBack) {
     make(1);
     login(1, ME);
     login(2, 10002);
+    step(42.5);
+    request(1, 200, HeartServerClientMsg());
+    EXPECT_EQ(last<HeartServerClientMsg>(200).utctime(), EPOCH + 42);  // the clock of the start times
     dealer->record(10002).chips = 500;
     struct Case {
         int conn;

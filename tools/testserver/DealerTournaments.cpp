@@ -198,6 +198,14 @@ bool DealerTournaments::onFrame(int64_t pid, uint16_t id, const std::string& bod
     // Before the game login nobody is known: the request goes unanswered.
     if (own && pid == 0) return true;
     switch (id) {
+        case 200: {
+            // The tournament times are on this clock: the heartbeat tells it.
+            if (pid == 0) return false;
+            HeartServerClientMsg beat;
+            beat.set_utctime(serverTime(now_));
+            hub_.send(pid, beat);
+            return true;
+        }
         case 247: sngList(pid, body); return true;
         case 250: mttList(pid, body); return true;
         case 254: blindLevels(pid, body); return true;
