@@ -13,16 +13,19 @@
 #include "app/games/dz/hall/DZCompatitiveRace.h"
 #include "app/games/dz/hall/HallSceneView.h"
 #include "app/games/dz/mtt/DZMTTContactUserView.h"
+#include "app/games/dz/mtt/DZMTTMatchInfoView.h"
 #include "app/games/dz/mtt/DZMTTMainScene.h"
 #include "app/games/dz/mtt/DZMTTModel.h"
 #include "app/games/dz/mtt/DZMTTOneItem.h"
 #include "app/games/dz/mtt/DZMatchResultPopup.h"
 #include "app/games/dz/mtt/DZMatchTableView.h"
+#include "app/games/dz/personal/DZPlayerInfoView.h"
 #include "app/games/dz/popup/DZPopupLayer.h"
 #include "app/games/dz/sng/DZSNGMainScene.h"
 #include "app/games/dz/sng/DZSNGOneItem.h"
 #include "app/games/dz/sng/DZSNGPopupView.h"
 #include "app/games/dz/sng/DZSNGTableView.h"
+#include "app/games/dz/table/DZTablePlayerInfoView.h"
 #include "app/harness/ClientHarness.h"
 #include "app/harness/Input.h"
 #include "app/harness/PeerFrames.h"
@@ -372,6 +375,51 @@ TEST_F(TournamentScreensTest, MTTBlindRiseTalkOnlyWhenTheCountPassesTen) {
     }
 }
 
+TEST_F(TournamentScreensTest, MTTRowTapsOpenTheDetailsAndSeatsOpenThePlainProfile) {
+    const int64_t now = client->registered<DZMTTModel>("DZMTTModel")->serverNow();
+    UpdataAllMatchInfoServerMsg list;
+    *list.add_allmatch() = mttMatch(101, "每日免费赛", 1, 10, 1, now + 3600);
+    *list.add_allmatch() = mttMatch(104, "昨日冠军赛", 1, 10, 6, now - 3600);  // over
+    push(252, list);
+    raise(EVENT_BAG_ITEM_GOTO_MTT);
+    ASSERT_TRUE(client->runUntil([&] { return view<DZMTTMainScene>() != nullptr; }));
+    client->advance(0.5);
+    auto* lobby = view<DZMTTMainScene>();
+    ASSERT_EQ(lobby->rows().size(), 2u);
+    struct Case {
+        size_t row;
+        const char* node;
+        DZMTTMatchInfoView::TabKind tab;
+    };
+    for (const Case c : {Case{0, "Text_matchname", DZMTTMatchInfoView::TabKind::BRIEF},
+                         Case{1, "Button_bmicon", DZMTTMatchInfoView::TabKind::RANK}}) {
+        SCOPED_TRACE(c.node);
+        tapNode(*eng::findNode<eng::Node>(lobby->rows()[c.row]->getItem().get(), c.node));
+        client->advance(0.5);
+        auto* info = popup<DZMTTMatchInfoView>();
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->matchID(), lobby->rows()[c.row]->getMatchID());
+        EXPECT_EQ(info->currentTab(), c.tab);
+        info->onClose();
+        client->advance(0.5);
+    }
+
+    // At the match table a seat's card is the plain profile, without edit or friend buttons.
+    push(221, matchTable(1, 101, 3), 0.5);
+    auto* table = view<DZMatchTableView>();
+    ASSERT_NE(table, nullptr);
+    for (int i = 1; i <= 9; ++i) {
+        const auto& role = table->t_role[static_cast<size_t>(i)];
+        if (!role->userInfo() || role->userInfo()->uid != 20001) continue;
+        tapNode(*role->playerBtn);
+    }
+    client->advance(0.5);
+    auto* card = popup<DZPlayerInfoView>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(dynamic_cast<DZTablePlayerInfoView*>(card), nullptr) << "no prop strip at a match table";
+    for (auto* button : {card->editBtn(), card->addFriendBtn(), card->delFriendBtn()}) EXPECT_FALSE(button->isVisible());
+}
+
 TEST_F(TournamentScreensTest, MTTBackArrowAsksOnlyAPlayerStillInTheHand) {
     struct Case {
         int64_t state;
@@ -495,6 +543,19 @@ TEST_F(TournamentScreensTest, SNGJoinPlayBadgesQuitInTwoSteps) {
     }
     EXPECT_TRUE(badged);
     shoot("felt-sng-table.png");
+    out.set_naccountid(99999);  // not at this table
+    push(276, out);
+    EXPECT_TRUE(client->errors().empty());
+
+    // The player's own end: the result, his place twice on the panel, his own badge.
+    SettlementMatchServerMsg settle;
+    settle.set_rank(5);
+    push(266, settle, 0.6);
+    ASSERT_NE(popup<DZMatchResultPopup>(), nullptr);
+    EXPECT_EQ(table->rankNum->getString(), "5/5");
+    EXPECT_NE(table->t_role[5]->root()->getChildByTag(DZSNGTableView::BADGE_TAG), nullptr);
+    popup<DZMatchResultPopup>()->onClose();
+    client->advance(0.5);
 
     // Quit: ask (1), the server wants a confirmation (2), confirmed (0), then the lobby.
     client->pressBack();
