@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "DealerChatter.h"
 #include "DealerTable.h"
 #include "Rng.h"
 #include "proto/Commands.h"
@@ -91,6 +92,7 @@ DealerTables::DealerTables(DealerOptions options, Sender send) : options_(option
             tables_.emplace(t.id, std::move(table));
         }
     }
+    chatter_ = std::make_unique<DealerChatter>(*this, options_.seed, options_.botChat);
 }
 
 DealerTables::~DealerTables() = default;
@@ -394,6 +396,7 @@ void DealerTables::userInfo(int64_t pid, const std::string& body) {
 void DealerTables::update(double now) {
     now_ = now;
     for (auto& [id, t] : tables_) t->update(now);
+    chatter_->update(now);
 }
 
 }  // namespace felt::testserver

@@ -150,7 +150,7 @@ int openListener(uint16_t port, int backlog, uint16_t& bound) {
 
 static DealerOptions parseDealer(const nlohmann::json& j) {
     static const char* const KEYS[] = {"seed", "bots", "turnTime", "botThink", "streetPause",
-                                       "handPause", "botArrival", "startChips", "blinds"};
+                                       "handPause", "botArrival", "botChat", "startChips", "blinds"};
     for (const auto& [key, value] : j.items())
         if (std::find_if(std::begin(KEYS), std::end(KEYS), [&](const char* k) { return key == k; }) == std::end(KEYS))
             throw std::runtime_error("unknown dealer option \"" + key + "\"");
@@ -162,6 +162,7 @@ static DealerOptions parseDealer(const nlohmann::json& j) {
     o.streetPause = j.value("streetPause", o.streetPause);
     o.handPause = j.value("handPause", o.handPause);
     o.botArrival = j.value("botArrival", o.botArrival);
+    o.botChat = j.value("botChat", o.botChat);
     o.startChips = j.value("startChips", o.startChips);
     if (j.contains("blinds")) {
         const auto& b = j.at("blinds");
