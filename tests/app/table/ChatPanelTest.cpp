@@ -5,11 +5,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "TableWidgetFixture.h"
 #include "app/ShotPath.h"
 #include "app/games/dz/common/DZCommonChatWords.h"
 #include "app/games/dz/table/TableEvents.h"
+#include "app/games/dz/table/chat/ChatEvents.h"
 #include "app/games/dz/table/chat/ChatPanelView.h"
 #include "app/games/dz/table/chat/ChatVo.h"
 #include "engine/Label.h"
@@ -147,6 +149,14 @@ TEST_F(ChatPanelTest, TheHistoryListsTextAndVoiceRowsWithSecondsAndTheHeadOfAPla
     auto* voice = list(*panel).getItem(1);
     EXPECT_EQ(felt::require<eng::Label>(voice, "Text_seconds", "").getString(), "7''");
     EXPECT_EQ(felt::require<eng::ui::ImageView>(voice, "Image_head", "").getImageName(), ChatVo::GONE_HEAD);
+    // Its button asks the table to play it.
+    std::vector<PlayVoiceData> asked;
+    eng::Director::getInstance().getEventDispatcher().addCustomListenerFixed(
+        EVENT_PLAY_VOICE.name, [&](eng::EventCustom& e) { asked.push_back(payloadOf<PlayVoiceData>(e)); }, 1);
+    tap(voice, "Button_voice");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].voice, "felt-voice:v|1766_1ab#7");
+    EXPECT_EQ(asked[0].userID, 424242);
 
     // One more while the tab is shown: a row of its own; a face adds none.
     UserTalkData face{SELF_UID, 3, "", ""};
