@@ -271,6 +271,57 @@ TEST_F(TableAloneTest, AFailedUploadSendsNothingAndTellsThePlayer) {
     EXPECT_NE(client->find("Text_floatbar"), nullptr) << "no word to the player";
 }
 
+TEST_F(TableAloneTest, TwoRecordingsInARowGetTheirOwnNamesAndEachIsSentOnce) {
+    sitDown();
+    const eng::Vec2 at = talkButtonCentre();
+    for (int i = 0; i < 2; ++i) {
+        touch(eng::TouchPhase::Began, at);
+        client->advance(0.8);
+        touch(eng::TouchPhase::Ended, at);
+    }
+    settleVoice();
+    std::vector<std::string> names;
+    for (const auto& call : voice().calls())
+        if (call.method == "startRecord") names.push_back(call.args.at(2));
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_NE(names[0], names[1]) << "two recordings in the same second share a file";
+    const auto sent = talks();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].voice(), "felt-voice:fake|" + names[0] + "#3");
+    EXPECT_EQ(sent[1].voice(), "felt-voice:fake|" + names[1] + "#3");
+}
+
+TEST_F(TableAloneTest, RecordingCutsThePlayingMessageAndOneThatArrivesMeanwhilePlaysAfterTheRelease) {
+    sitDown();
+    auto say = [&](int64_t who, const std::string& text) {
+        PlayerTalkServerMsg m;
+        m.set_naccountid(who);
+        m.set_voice(text);
+        client->peer().send(Conversation::Game, 301, m);
+        client->advance(0.3);
+    };
+    auto played = [&] {
+        std::vector<std::string> out;
+        for (const auto& call : voice().calls())
+            if (call.method == "playRecord") out.push_back(call.args.at(1));
+        return out;
+    };
+    // From somebody without a seat: it plays, with no seat to put its mark on.
+    say(424242, "felt-voice:a|1766_1aa#5");
+    ASSERT_EQ(played().size(), 1u);
+    const eng::Vec2 at = talkButtonCentre();
+    touch(eng::TouchPhase::Began, at);
+    client->advance(0.6);
+    EXPECT_EQ(callsOf("stopPlay"), 1) << "recording over a message stops it at once";
+    say(424242, "felt-voice:b|1766_2bb#2");
+    EXPECT_EQ(played().size(), 1u) << "a message played over the recording";
+    touch(eng::TouchPhase::Ended, at);
+    client->advance(0.2);
+    ASSERT_EQ(played().size(), 2u);
+    EXPECT_EQ(played()[1], "felt-voice:b|1766_2bb#2") << "the cut message is not played again";
+    EXPECT_TRUE(client->errors().empty());
+}
+
 TEST_F(TableChatTest, QueuedVoiceMessagesPlayOneAfterTheOtherWithEffectsAndMusicSilentUntilTheLastEnds) {
     sitDown();
     auto* t = myTable();
