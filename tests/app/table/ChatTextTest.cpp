@@ -110,6 +110,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "a\xEF\xBF\xBD\xEF\xBF\xBD" "b"},
         WrapCase{"a sequence cut at the end", std::string("ab\xe4\xbd"), 160, "ab\xEF\xBF\xBD"}));
 
+TEST(ChatBubbleTextTest, ABubbleShowsOneLineOfAtMostItsLimitWhateverTheServerSent) {
+    EXPECT_EQ(ChatBubble::bubbleText("你好\n朋友"), "你好 朋友");
+    const std::string huge = repeat("好", 2000);
+    const std::u32string shown = eng::decodeUtf8(ChatBubble::bubbleText(huge));
+    ASSERT_EQ(shown.size(), ChatBubble::MAX_CHARS + 1);
+    EXPECT_EQ(shown.back(), U'\u2026');
+    EXPECT_EQ(ChatBubble::bubbleText(std::string("a\xff")), "a\xEF\xBF\xBD");
+}
+
 TEST(ChatBubbleTimesTest, AFittingTextStaysFourSecondsALongOneWaitsThenScrollsItsLengthLessTheKeptPart) {
     struct Case {
         float width, view, seconds;

@@ -132,9 +132,7 @@ TEST_F(TableAloneTest, AFacePhraseAndTypedTextShowOverTheOwnSeatAndTheHistoryLis
     Input::tapCentre(*rows->getItem(1));
     client->advance(ClientHarness::FRAME);
     const std::string phrase(DZCommonChatWords[1]);
-    ASSERT_TRUE(client->runUntil([&] { return bubbleText(OWN) == phrase; }, 2))
-        << bubbleText(OWN) << " sent " << talks().size() << " panel " << (panel() != nullptr) << " mark "
-        << (markOver(OWN) != nullptr);
+    ASSERT_TRUE(client->runUntil([&] { return bubbleText(OWN) == phrase; }, 2)) << bubbleText(OWN);
 
     ASSERT_NE(openPanel(), nullptr);
     const std::string typed = "今天的牌真不错，大家一起来玩一把大的吧，谁怕谁呀！ALL IN 走起";

@@ -5,6 +5,7 @@
 
 #include "engine/Actions.h"
 #include "engine/Director.h"
+#include "engine/Font.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/ui/ImageView.h"
@@ -53,6 +54,17 @@ eng::Vec2 ChatBubble::otherHolderPosition(eng::Vec2 pos, int seat, bool& mirrore
     return at;
 }
 
+std::string ChatBubble::bubbleText(const std::string& text) {
+    std::u32string chars = eng::decodeUtf8(text);
+    for (char32_t& c : chars)
+        if (c == U'\n' || c == U'\r') c = U' ';
+    if (chars.size() > MAX_CHARS) {
+        chars.resize(MAX_CHARS);
+        chars.push_back(U'\u2026');
+    }
+    return eng::encodeUtf8(chars);
+}
+
 std::shared_ptr<ChatBubble> ChatBubble::create(eng::Node* parent) {
     auto b = std::make_shared<ChatBubble>();
     b->parent_ = parent;
@@ -74,7 +86,7 @@ void ChatBubble::addScrollingText(eng::Node& bubble, const std::string& text, en
     area->setTouchEnabled(false);
     area->setContentSize(view);
     area->setPosition(at);
-    auto label = eng::Label::create(text, FONT_SIZE);
+    auto label = eng::Label::create(bubbleText(text), FONT_SIZE);
     label->setTextColor(colour);
     const float w = label->getContentSize().width;
     area->setInnerContainerSize({std::max(view.width, w + inset), view.height});

@@ -23,6 +23,9 @@ public:
     static constexpr float FACE_SECONDS = 3;
     static constexpr float FACE_FRAME = 0.2f;
     static constexpr float FACE_SCALE = 1.5f;
+    // A bubble shows at most this many characters and "…": a longer line would be too wide to draw
+    // (and to scroll through); the history keeps the whole text.
+    static constexpr size_t MAX_CHARS = 200;
     static constexpr int FACE_COUNT = 24;
     static constexpr int FACE_FRAMES = 4;
     static constexpr const char* FACE_SHEET = "dz/image/dz_common/bq/bq_list.plist";
@@ -40,6 +43,8 @@ public:
     // How long a text of that width stays: shown 4 s when it fits, else waits 2 s and scrolls
     // until the last 120 units of it are in view.
     static float textSeconds(float textWidth, float viewWidth);
+    // The text a bubble shows: one line, at most MAX_CHARS characters.
+    static std::string bubbleText(const std::string& text);
     // Where another player's bubble holder goes (its lower-left corner) for a seat whose player
     // position is `pos`, and whether the bubble is mirrored (its tail on the right).
     static eng::Vec2 otherHolderPosition(eng::Vec2 pos, int seat, bool& mirrored);
