@@ -676,7 +676,6 @@ void TableView::quitTable(int64_t /*result*/) {
     }
 }
 
-
 void TableView::requestQuit() {
     auto game = Registry::shared().getShared<GameLogic>("GameLogic");
     auto client = tableClient();
