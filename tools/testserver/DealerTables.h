@@ -19,6 +19,7 @@ namespace felt::testserver {
 
 class DealerChatter;
 class DealerTable;
+class DealerTournaments;
 
 class DealerTables {
 public:
@@ -41,6 +42,9 @@ public:
     const PlayerRecord* findRecord(int64_t pid) const;
     int64_t newBot();
     double now() const { return now_; }
+    // Players with a game connection now.
+    std::vector<int64_t> online() const;
+    DealerTournaments* tournaments() { return tournaments_.get(); }
     const DealerOptions& options() const { return options_; }
 
     const std::vector<RoomSpec>& rooms() const { return rooms_; }
@@ -73,6 +77,7 @@ private:
     std::map<int64_t, int> playerConn_;
     int64_t nextBot_ = 900001;
     std::unique_ptr<DealerChatter> chatter_;
+    std::unique_ptr<DealerTournaments> tournaments_;
 };
 
 }  // namespace felt::testserver
