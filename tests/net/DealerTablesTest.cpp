@@ -21,20 +21,30 @@ struct Sent {
     std::string body;
 };
 
+// The dealer with a sender that keeps every frame, on a clock the test steps by 0.1 s.
+struct Rig {
+    explicit Rig(const DealerOptions& o)
+        : dealer(o, [this](int conn, uint16_t id, const google::protobuf::Message& m) {
+              sent.push_back({conn, id, m.SerializeAsString()});
+          }) {}
+    void step(double dt) {
+        for (double t = 0; t < dt; t += 0.1) dealer.update(now += 0.1);
+    }
+    std::vector<Sent> sent;
+    DealerTables dealer;
+    double now = 0;
+};
+
 TEST(DealerTables, APotSharedByTwoWinnersIsFollowedByTheirTrueStacks) {
     DealerOptions o;
     o.bots = 0;
     o.turnTime = 100;
     o.streetPause = 0;
     o.handPause = 1;
-    std::vector<Sent> sent;
-    DealerTables dealer(o, [&](int conn, uint16_t id, const google::protobuf::Message& m) {
-        sent.push_back({conn, id, m.SerializeAsString()});
-    });
-    double now = 0;
-    auto step = [&](double dt) {
-        for (double t = 0; t < dt; t += 0.1) dealer.update(now += 0.1);
-    };
+    Rig rig(o);
+    auto& sent = rig.sent;
+    auto& dealer = rig.dealer;
+    auto step = [&](double dt) { rig.step(dt); };
     auto request = [&](int conn, uint16_t id, const google::protobuf::Message& m) {
         ASSERT_TRUE(dealer.onFrame(conn, id, m.SerializeAsString()));
         step(0.1);
@@ -94,12 +104,6 @@ TEST(DealerTables, APotSharedByTwoWinnersIsFollowedByTheirTrueStacks) {
     }
 }
 
-}  // namespace
-}  // namespace felt::test
-
-namespace felt::test {
-namespace {
-
 // The bots' talk reaches a person watching a table with bots, as faces 1-24 and set phrases from
 // seated bots, and nobody at a table that nobody watches.
 TEST(DealerTables, BotsAtAWatchedTableNowAndThenSayAFaceOrAPhraseAndAnUnwatchedTableStaysQuiet) {
@@ -107,14 +111,10 @@ TEST(DealerTables, BotsAtAWatchedTableNowAndThenSayAFaceOrAPhraseAndAnUnwatchedT
     o.bots = 3;
     o.botChat = 2;
     o.turnTime = 100;
-    std::vector<Sent> sent;
-    DealerTables dealer(o, [&](int conn, uint16_t id, const google::protobuf::Message& m) {
-        sent.push_back({conn, id, m.SerializeAsString()});
-    });
-    double now = 0;
-    auto step = [&](double dt) {
-        for (double t = 0; t < dt; t += 0.1) dealer.update(now += 0.1);
-    };
+    Rig rig(o);
+    auto& sent = rig.sent;
+    auto& dealer = rig.dealer;
+    auto step = [&](double dt) { rig.step(dt); };
     LoginGameServerClientMsg login;
     login.set_strsession("s");
     login.set_id(77);

@@ -94,6 +94,13 @@ protected:
             client->advance(0.2);
         }
     }
+    // The voice texts the service was asked to play, in order.
+    std::vector<std::string> playedVoices() {
+        std::vector<std::string> out;
+        for (const auto& call : voice().calls())
+            if (call.method == "playRecord") out.push_back(call.args.at(1));
+        return out;
+    }
     int callsOf(const std::string& method) const {
         int n = 0;
         for (const auto& c : dynamic_cast<platform::FakeYVTool&>(platform::yvTool()).calls()) n += c.method == method;
@@ -298,12 +305,7 @@ TEST_F(TableAloneTest, RecordingCutsThePlayingMessageAndOneThatArrivesMeanwhileP
         client->peer().send(Conversation::Game, 301, m);
         client->advance(0.3);
     };
-    auto played = [&] {
-        std::vector<std::string> out;
-        for (const auto& call : voice().calls())
-            if (call.method == "playRecord") out.push_back(call.args.at(1));
-        return out;
-    };
+    auto played = [&] { return playedVoices(); };
     // From somebody without a seat: it plays, with no seat to put its mark on.
     say(424242, "felt-voice:a|1766_1aa#5");
     ASSERT_EQ(played().size(), 1u);
@@ -335,12 +337,7 @@ TEST_F(TableChatTest, QueuedVoiceMessagesPlayOneAfterTheOtherWithEffectsAndMusic
         t->talk(botIds[i % 2], m);
     }
     client->advance(0.5);
-    auto played = [&] {
-        std::vector<std::string> out;
-        for (const auto& call : voice().calls())
-            if (call.method == "playRecord") out.push_back(call.args.at(1));
-        return out;
-    };
+    auto played = [&] { return playedVoices(); };
     ASSERT_EQ(played(), (std::vector<std::string>{said[0]}));
     EXPECT_EQ(model().getChatInfo().size(), 2u) << "the unreadable text is dropped";
     EXPECT_TRUE(GLOBALE_IS_VOICE_IN_USE);
