@@ -322,6 +322,24 @@ TEST_F(TableAloneTest, RecordingCutsThePlayingMessageAndOneThatArrivesMeanwhileP
     EXPECT_TRUE(client->errors().empty());
 }
 
+TEST_F(TableAloneTest, WithTheVoiceSettingOffNoMessagePlaysButFacesAndTextsStillShow) {
+    sitDown();
+    client->registered<DZCommonModel>("DZCommonModel")->updateSetttingInfo(std::nullopt, std::nullopt, 1);
+    PlayerTalkServerMsg m;
+    m.set_naccountid(ME);
+    m.set_voice("felt-voice:a|1766_1aa#2");
+    client->peer().send(Conversation::Game, 301, m);
+    PlayerTalkServerMsg face;
+    face.set_naccountid(ME);
+    face.set_nfaceid(9);
+    client->peer().send(Conversation::Game, 301, face);
+    client->advance(0.5);
+    EXPECT_TRUE(playedVoices().empty());
+    EXPECT_FALSE(GLOBALE_IS_VOICE_IN_USE);
+    EXPECT_NE(markOver(5), nullptr) << "the face is shown all the same";
+    EXPECT_EQ(model().getChatInfo().size(), 1u) << "the voice message is in the history";
+}
+
 TEST_F(TableChatTest, QueuedVoiceMessagesPlayOneAfterTheOtherWithEffectsAndMusicSilentUntilTheLastEnds) {
     sitDown();
     auto* t = myTable();
