@@ -103,12 +103,13 @@ TEST_F(VoiceCallBacksTest, AFailedRecordingStillReachesTheSceneAsZeroSeconds) {
 struct UploadCase {
     const char* what;
     std::string url;  // "" makes the fake's upload fail
+    bool ok;
 };
 std::ostream& operator<<(std::ostream& os, const UploadCase& c) { return os << c.what; }
 
 class UploadTest : public VoiceCallBacksTest, public ::testing::WithParamInterface<UploadCase> {};
 
-TEST_P(UploadTest, RaisesVoiceUpLoadWithTheAddressAndTheExtensionAsFileIdWhateverTheResult) {
+TEST_P(UploadTest, RaisesVoiceUpLoadWithTheAddressTheExtensionAsFileIdAndTheResult) {
     fake->setUploadAddress(GetParam().url);
     fake->upLoadFile("/data/b.amr", "B#3");
     EXPECT_TRUE(heard.empty()) << "nothing before the service answers";
@@ -120,10 +121,12 @@ TEST_P(UploadTest, RaisesVoiceUpLoadWithTheAddressAndTheExtensionAsFileIdWhateve
     EXPECT_EQ(d.voice_url, GetParam().url);
     EXPECT_EQ(d.voice_time, 1);
     EXPECT_EQ(d.fileId, "B#3");
+    EXPECT_EQ(d.result == 0, GetParam().ok) << "a failed upload must not reach the scene as a success";
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, UploadTest,
-                         ::testing::Values(UploadCase{"uploaded", "felt-voice:B-0001"}, UploadCase{"failed", ""}));
+                         ::testing::Values(UploadCase{"uploaded", "felt-voice:B-0001", true},
+                                           UploadCase{"failed", "", false}));
 
 TEST_F(VoiceCallBacksTest, AFinishedPlaybackRaisesFinishEndWithoutPayload) {
     fake->playRecord("/data/c", "felt-voice:c|c#2");

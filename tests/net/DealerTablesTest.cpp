@@ -21,20 +21,30 @@ struct Sent {
     std::string body;
 };
 
+// The dealer with a sender that keeps every frame, on a clock the test steps by 0.1 s.
+struct Rig {
+    explicit Rig(const DealerOptions& o)
+        : dealer(o, [this](int conn, uint16_t id, const google::protobuf::Message& m) {
+              sent.push_back({conn, id, m.SerializeAsString()});
+          }) {}
+    void step(double dt) {
+        for (double t = 0; t < dt; t += 0.1) dealer.update(now += 0.1);
+    }
+    std::vector<Sent> sent;
+    DealerTables dealer;
+    double now = 0;
+};
+
 TEST(DealerTables, APotSharedByTwoWinnersIsFollowedByTheirTrueStacks) {
     DealerOptions o;
     o.bots = 0;
     o.turnTime = 100;
     o.streetPause = 0;
     o.handPause = 1;
-    std::vector<Sent> sent;
-    DealerTables dealer(o, [&](int conn, uint16_t id, const google::protobuf::Message& m) {
-        sent.push_back({conn, id, m.SerializeAsString()});
-    });
-    double now = 0;
-    auto step = [&](double dt) {
-        for (double t = 0; t < dt; t += 0.1) dealer.update(now += 0.1);
-    };
+    Rig rig(o);
+    auto& sent = rig.sent;
+    auto& dealer = rig.dealer;
+    auto step = [&](double dt) { rig.step(dt); };
     auto request = [&](int conn, uint16_t id, const google::protobuf::Message& m) {
         ASSERT_TRUE(dealer.onFrame(conn, id, m.SerializeAsString()));
         step(0.1);
@@ -92,6 +102,53 @@ TEST(DealerTables, APotSharedByTwoWinnersIsFollowedByTheirTrueStacks) {
         EXPECT_EQ(s.isempty(), 0);
         EXPECT_EQ(s.player().money(), 1000);
     }
+}
+
+// The bots' talk reaches a person watching a table with bots, as faces 1-24 and set phrases from
+// seated bots, and nobody at a table that nobody watches.
+TEST(DealerTables, BotsAtAWatchedTableNowAndThenSayAFaceOrAPhraseAndAnUnwatchedTableStaysQuiet) {
+    DealerOptions o;
+    o.bots = 3;
+    o.botChat = 2;
+    o.turnTime = 100;
+    Rig rig(o);
+    auto& sent = rig.sent;
+    auto& dealer = rig.dealer;
+    auto step = [&](double dt) { rig.step(dt); };
+    LoginGameServerClientMsg login;
+    login.set_strsession("s");
+    login.set_id(77);
+    ASSERT_TRUE(dealer.onFrame(1, 201, login.SerializeAsString()));
+    step(30);
+    for (const auto& s : sent) EXPECT_NE(s.id, 301) << "talk before anyone watches";
+
+    const int64_t TABLE = 100001;  // a beginner table with bots
+    WantEnterTableClientMsg enter;
+    enter.set_id(TABLE);
+    ASSERT_TRUE(dealer.onFrame(1, 205, enter.SerializeAsString()));
+    step(60);
+    int faces = 0, phrases = 0;
+    for (const auto& s : sent) {
+        if (s.id != 301) continue;
+        PlayerTalkServerMsg m;
+        ASSERT_TRUE(m.ParseFromString(s.body));
+        const int seat = dealer.table(TABLE)->seatOf(m.naccountid());
+        EXPECT_GE(seat, 0) << "talk from nobody at the table";
+        EXPECT_TRUE(dealer.findRecord(m.naccountid()) && dealer.findRecord(m.naccountid())->bot);
+        EXPECT_NE(m.nfaceid() != 0, !m.strtalk().empty()) << "exactly one of face and phrase";
+        if (m.nfaceid() != 0) {
+            EXPECT_GE(m.nfaceid(), 1);
+            EXPECT_LE(m.nfaceid(), 24);
+            ++faces;
+        } else {
+            ++phrases;
+        }
+    }
+    // 60 s at one remark every 1 to 3 s.
+    EXPECT_GE(faces + phrases, 20);
+    EXPECT_LE(faces + phrases, 60);
+    EXPECT_GT(faces, 0);
+    EXPECT_GT(phrases, 0);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ struct DealerOptions {
     double streetPause = 1.0;  // after a betting round, before the next cards
     double handPause = 6.0;    // from the settlement to the next hand
     double botArrival = 10.0;  // a bot takes a free seat this long after one left
+    double botChat = 20.0;     // on average a bot at a watched table says something this often; 0 = never
     int64_t startChips = 200000;
     // Replaces the blinds of the first beginner room (0: as listed); its take-ins follow.
     dealer::Blinds blinds{0, 0};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "DealerChatter.h"
 #include "DealerTable.h"
 #include "DealerTournaments.h"
 #include "Rng.h"
@@ -92,6 +93,7 @@ DealerTables::DealerTables(DealerOptions options, Sender send) : options_(option
             tables_.emplace(t.id, std::move(table));
         }
     }
+    chatter_ = std::make_unique<DealerChatter>(*this, options_.seed, options_.botChat);
     if (options_.tournaments) tournaments_ = std::make_unique<DealerTournaments>(*this, options_);
 }
 
@@ -405,6 +407,7 @@ void DealerTables::userInfo(int64_t pid, const std::string& body) {
 void DealerTables::update(double now) {
     now_ = now;
     for (auto& [id, t] : tables_) t->update(now);
+    chatter_->update(now);
     if (tournaments_) tournaments_->update(now);
 }
 

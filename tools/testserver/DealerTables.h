@@ -17,6 +17,7 @@ class Message;
 
 namespace felt::testserver {
 
+class DealerChatter;
 class DealerTable;
 class DealerTournaments;
 
@@ -75,6 +76,7 @@ private:
     std::map<int, int64_t> connPlayer_;
     std::map<int64_t, int> playerConn_;
     int64_t nextBot_ = 900001;
+    std::unique_ptr<DealerChatter> chatter_;
     std::unique_ptr<DealerTournaments> tournaments_;
 };
 

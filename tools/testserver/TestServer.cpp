@@ -149,10 +149,9 @@ int openListener(uint16_t port, int backlog, uint16_t& bound) {
 }  // namespace
 
 static DealerOptions parseDealer(const nlohmann::json& j) {
-    static const char* const KEYS[] = {"seed",       "bots",       "turnTime",  "botThink",
-                                       "streetPause", "handPause",  "botArrival", "startChips",
-                                       "blinds",     "tournaments", "levelTime", "sngWait",
-                                       "mttStart",   "mttSize"};
+    static const char* const KEYS[] = {"seed",       "bots",       "turnTime",   "botThink",  "streetPause",
+                                       "handPause",  "botArrival", "botChat",    "startChips", "blinds",
+                                       "tournaments", "levelTime", "sngWait",    "mttStart",  "mttSize"};
     for (const auto& [key, value] : j.items())
         if (std::find_if(std::begin(KEYS), std::end(KEYS), [&](const char* k) { return key == k; }) == std::end(KEYS))
             throw std::runtime_error("unknown dealer option \"" + key + "\"");
@@ -164,6 +163,7 @@ static DealerOptions parseDealer(const nlohmann::json& j) {
     o.streetPause = j.value("streetPause", o.streetPause);
     o.handPause = j.value("handPause", o.handPause);
     o.botArrival = j.value("botArrival", o.botArrival);
+    o.botChat = j.value("botChat", o.botChat);
     o.startChips = j.value("startChips", o.startChips);
     o.tournaments = j.value("tournaments", o.tournaments);
     o.levelTime = j.value("levelTime", o.levelTime);

@@ -24,7 +24,7 @@ void gRecordCallBack(int64_t ms, const std::string& path, const std::string& ext
 void gUpLoadFileCallBack(int result, const std::string& message, const std::string& fileId, const std::string& url) {
     if (result != 0) eng::log::warn("gUpLoadFileCallBack failed {}: {}", result, message);
     eng::log::info("gUpLoadFileCallBack {} {}", fileId, url);
-    raise(EVENT_CHAT_VOICE_UPLOAD, ChatVoiceUpLoadData{url, 1, fileId});
+    raise(EVENT_CHAT_VOICE_UPLOAD, ChatVoiceUpLoadData{url, 1, fileId, result});
 }
 
 void gFinishPlayCallBack(int result, const std::string& message) {

@@ -1,7 +1,7 @@
 #pragma once
 // The client's call-backs of the voice-message service. Each one turns the service's report into a
-// custom event for the table scene and keeps no logic of its own: results are logged, never
-// checked, so a failed recording or upload still reaches the scene (a failed recording as 0 ms).
+// custom event for the table scene and keeps no logic of its own: results are logged and passed on,
+// so a failed recording (0 ms) or upload (its result) still reaches the scene, which decides.
 #include <cstdint>
 #include <string>
 
@@ -21,6 +21,7 @@ struct ChatVoiceUpLoadData {
     std::string voice_url;
     int voice_time = 1;
     std::string fileId;
+    int result = 0;     // the service's result; 0 is success
 };
 
 inline constexpr Event<ChatUpLoadData> EVENT_CHAT_UPLOAD{"Chat_UpLoad"};

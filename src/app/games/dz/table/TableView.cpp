@@ -1,10 +1,13 @@
 #include "app/games/dz/table/TableView.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "app/MyApp.h"
+#include "app/common/ClientFiles.h"
 #include "app/common/Registry.h"
+#include "app/games/dz/common/DZCommonView.h"
 #include "app/games/dz/common/DZCommonWords.h"
 #include "app/games/dz/common/DZSound.h"
 #include "app/games/dz/hall/DZCommonLogic.h"
@@ -14,6 +17,9 @@
 #include "app/games/dz/table/DZGameLogic.h"
 #include "app/games/dz/table/DZTablePlayerInfoView.h"
 #include "app/games/dz/table/TableBackButtonPanel.h"
+#include "app/games/dz/table/chat/ChatBubble.h"
+#include "app/games/dz/table/chat/ChatPanelView.h"
+#include "app/games/dz/table/chat/ChatVoiceText.h"
 #include "app/games/dz/table/model/TableModel.h"
 #include "app/games/hall/game/GameLogic.h"
 #include "app/games/hall/login/G_User.h"
@@ -29,6 +35,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "packages/mvc/ViewRegistry.h"
+#include "platform/YVTool.h"
 
 namespace felt {
 
@@ -159,6 +166,7 @@ void TableView::initUI() {
     onClick("Button_tps", [this] { showPaiTps(); });
     if (auto* panel = find<eng::ui::Widget>("Panel_dealer")) felt::onClick(*panel, [this] { recycleBackButtonPanel(); });
     chatBtn = &require<eng::ui::Button>("Button_talk");
+    chatBtn->addTouchEventListener([this](eng::ui::Widget*, eng::ui::TouchEventType type) { chatBtnCall(type); });
     animationPanel = &require<eng::Node>("Panel_Animation");
     TableRoleView::setPlayerCardOpener(openTablePlayerCard);
 }
@@ -198,6 +206,12 @@ void TableView::initListener() {
     listen(EVENT_TABLE_PLAY_FOLD_ANIMATION, this, &TableView::playFoldAnimation);
     listen(EVENT_PLAY_FLIP_CARD_ANIMATION, this, &TableView::playFlipCardAnimation);
     listen(EVENT_TABLE_QUIT, this, &TableView::onBack);
+    listen(EVENT_TABLE_USER_TALK, this, &TableView::ChatTalkCall);
+    listen(EVENT_PLAY_VOICE, this, [this](const PlayVoiceData& d) { playVoice(d.voice, d.userID); });
+    listen(EVENT_CHAT_UPLOAD, this, &TableView::voiceUpLoad);
+    listen(EVENT_CHAT_VOICE_UPLOAD, this, &TableView::chatUpFileCall);
+    listen(EVENT_CHAT_FINISH_END, this, &TableView::playNextVoice);
+    listen(EVENT_CHAT_VOICE_STATUS_UPDATE, this, &TableView::checkVoice);
     // The protocol client fills the model right after entering, before the scene is on stage.
     events().resumeListenersForNode(this, true);
 }
@@ -218,6 +232,8 @@ void TableView::onExit() {
         // The own turn's warning loops until stopped; it must not follow the player off the table.
         stopTurnCountdowns();
         closePaiTps();
+        // A recording or playback must not outlive its table (a refresh builds a new scene).
+        clearVoiceForExitTable();
         DZSound::resumeMusic();
         removeBackKeyEntry();
     });
@@ -241,6 +257,7 @@ void TableView::freshAllRole() {
         t_seat_btn[static_cast<size_t>(i)]->setVisible((!rec || rec->isEmpty) && !seated);
         t_dealers[static_cast<size_t>(i)]->setVisible(i == model().getDealerSeat());
     }
+    refAllBubble();
 }
 
 void TableView::updateTableData(const std::optional<TurnTimeData>& turn) {
@@ -283,6 +300,7 @@ void TableView::updateSeat(const UpdateSeatData& data) {
     t_role[i]->setUserInfo(data.info);
     const bool empty = !data.info || data.info->isEmpty;
     t_seat_btn[i]->setVisible(empty && !model().isSitdown());
+    if (empty) refAllBubble(data.seat);
 }
 
 void TableView::setDealer() {
@@ -658,8 +676,6 @@ void TableView::quitTable(int64_t /*result*/) {
     }
 }
 
-void TableView::clearVoiceForExitTable() { GLOBALE_IS_VOICE_IN_USE = false; }
-
 void TableView::requestQuit() {
     auto game = Registry::shared().getShared<GameLogic>("GameLogic");
     auto client = tableClient();
@@ -783,6 +799,255 @@ void TableView::playFoldAnimation(const FoldAnimationData& data) {
 
 void TableView::playFlipCardAnimation(const DZPaiFlipData& flip) {
     TableAnimation::playFlipCardAnimation(animationPanel, flip);
+}
+
+// --- talk at the table
+
+void TableView::ChatTalkCall(const UserTalkData& talk) {
+    if (!talk.voice.empty()) {
+        // A voice text is data from another client: one we cannot read is dropped whole.
+        if (!ChatVoiceText::parse(talk.voice)) {
+            eng::log::warn("TableView:ChatTalkCall: unreadable voice text from {}; dropped", talk.userID);
+            return;
+        }
+        model().setChatInfoInsert({talk.userID, 4, talk.voice});
+        model().setChatVoiceInsert({talk.voice, talk.userID, false});
+        playQueueHead();
+        return;
+    }
+    const auto rec = model().getRoleInfoByUid(talk.userID);
+    if (!rec || rec->isEmpty || !validSeat(rec->client_seat)) return;
+    if (talk.faceID != 0) {
+        showButtleFace(talk, rec->client_seat);
+        return;
+    }
+    if (talk.strTalk.empty()) return;
+    showChatBubble(talk, rec->client_seat);
+    model().setChatInfoInsert({talk.userID, 3, talk.strTalk});
+}
+
+void TableView::showButtleFace(const UserTalkData& talk, int clientSeat) {
+    const auto at = getPlayerPos(clientSeat);
+    if (!at) return;
+    ChatBubble::create(this)->initshowFace(*at, talk.faceID, clientSeat);
+}
+
+void TableView::showChatBubble(const UserTalkData& talk, int clientSeat) {
+    const auto at = getPlayerPos(clientSeat);
+    if (!at) return;
+    auto bubble = ChatBubble::create(this);
+    if (model().isSelfByUid(talk.userID))
+        bubble->initContent(*at, talk.strTalk, clientSeat);
+    else
+        bubble->initOtherContent(*at, talk.strTalk, clientSeat);
+}
+
+void TableView::refAllBubble(std::optional<int> clientSeat) {
+    if (clientSeat) {
+        if (validSeat(*clientSeat)) removeChildByTag(*clientSeat);
+        return;
+    }
+    for (int i = 1; i <= TABLE_SEATS; ++i) removeChildByTag(i);
+}
+
+// --- playing voice messages: only ever the head of the model's queue, so each plays once, in order
+
+void TableView::playQueueHead() {
+    auto& queue = model().getChatVoiceInfo();
+    while (!queue.empty() && !isVoiceing && !IsPlayVoice) {
+        // With the voice setting off the messages wait, in order, for a later chance.
+        if (!GLOBAL_VOICE_ENABLE()) return;
+        const ChatVoiceEntry head = queue.front();
+        if (startPlaying(head.voice_url, head._userID)) {
+            playingQueue_ = true;
+            return;
+        }
+        queue.erase(queue.begin());
+    }
+}
+
+bool TableView::startPlaying(const std::string& voice, int64_t userID) {
+    const auto text = ChatVoiceText::parse(voice);
+    if (!text) return false;
+    updateBackmusic(2, false);
+    IsPlayVoice = true;
+    // The name the recording was made under, with the same extension: one file name end to end.
+    platform::yvTool().playRecord(createTempFilePath(text->name).string(), voice);
+    // A speaker without a seat has nowhere to show the mark; the message still plays.
+    const auto rec = model().getRoleInfoByUid(userID);
+    if (rec && !rec->isEmpty && validSeat(rec->client_seat))
+        if (const auto at = getPlayerPos(rec->client_seat))
+            ChatBubble::create(this)->showRoleVoiceTps(*at, rec->client_seat, text->seconds);
+    return true;
+}
+
+void TableView::playVoice(const std::string& voice, int64_t userID) {
+    if (!GLOBAL_VOICE_ENABLE() || isVoiceing) return;
+    if (!ChatVoiceText::parse(voice)) return;
+    if (IsPlayVoice) {
+        platform::yvTool().stopPlay();
+        IsPlayVoice = false;
+        if (playingQueue_) model().deletePlayOverVoice(1);
+        playingQueue_ = false;
+    }
+    startPlaying(voice, userID);
+}
+
+void TableView::playNextVoice() {
+    // A finish reported after another playback began belongs to the one before it.
+    if (!IsPlayVoice || platform::yvTool().isPlaying()) return;
+    IsPlayVoice = false;
+    updateBackmusic(2, true);
+    if (playingQueue_) model().deletePlayOverVoice(1);
+    playingQueue_ = false;
+    playQueueHead();
+}
+
+void TableView::updateBackmusic(int kind, bool ended) {
+    raise(EVENT_CHAT_VOICE_STATUS_UPDATE, VoiceStatusData{kind, ended});
+    if (!ended) {
+        DZSound::stopAllEffects();
+        DZSound::pauseMusic();
+    }
+}
+
+void TableView::checkVoice(const VoiceStatusData& status) {
+    GLOBALE_IS_VOICE_IN_USE = !status.isVoiceEnd;
+    if (status.isVoiceEnd) DZSound::resumeMusic();
+}
+
+// --- push-to-talk on the chat button
+
+void TableView::chatBtnCall(eng::ui::TouchEventType type) {
+    auto& scheduler = eng::Director::getInstance().getScheduler();
+    switch (type) {
+        case eng::ui::TouchEventType::BEGAN:
+            isVoiceing = false;
+            pressCancelled_ = false;
+            scheduler.unschedule(LONG_PRESS_KEY, this);
+            scheduler.scheduleOnce([this](float) { longPressFired(); }, this, LONG_PRESS, false, LONG_PRESS_KEY);
+            schedulerID = 1;
+            break;
+        case eng::ui::TouchEventType::MOVED:
+            onTuchMoveIsZome();
+            break;
+        case eng::ui::TouchEventType::ENDED:
+            scheduler.unschedule(LONG_PRESS_KEY, this);
+            schedulerID = 0;
+            if (isVoiceing) {
+                // This recording, and only this one, may send its upload.
+                sendable_.insert(recordName_);
+                isCansendVoice = true;
+                finishRecord();
+                removeChildByTag(ChatBubble::RECORD_TIP_TAG);
+                playQueueHead();
+            } else if (!pressCancelled_) {
+                showVoiceorPanel();
+            }
+            break;
+        case eng::ui::TouchEventType::CANCELED:
+            clearVoice();
+            break;
+    }
+}
+
+void TableView::longPressFired() {
+    schedulerID = 0;
+    if (pressCancelled_) return;
+    isVoiceing = true;
+    startRecordVoice();
+    ChatBubble::create(this)->showVoiceTps();
+}
+
+void TableView::onTuchMoveIsZome() {
+    if (!chatBtn->hitTestVisible(chatBtn->getTouchMovePosition())) clearVoice();
+}
+
+std::filesystem::path TableView::createTempFilePath(const std::string& name) const {
+    return writablePath() / (name + RECORD_EXTENSION);
+}
+
+void TableView::startRecordVoice() {
+    if (IsPlayVoice) {
+        // The player talks over the message: it is done, not played again.
+        platform::yvTool().stopPlay();
+        IsPlayVoice = false;
+        if (playingQueue_) model().deletePlayOverVoice(1);
+        playingQueue_ = false;
+    }
+    updateBackmusic(1, false);
+    const double wall =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    recordName_ = platform::newRecordName(wall);
+    platform::yvTool().startRecord(createTempFilePath(recordName_).string(), 0, recordName_);
+}
+
+void TableView::finishRecord() {
+    isVoiceing = false;
+    IsPlayVoice = false;
+    platform::yvTool().stopRecord();
+    updateBackmusic(1, true);
+}
+
+void TableView::clearVoice() {
+    eng::Director::getInstance().getScheduler().unschedule(LONG_PRESS_KEY, this);
+    schedulerID = 0;
+    pressCancelled_ = true;
+    removeChildByTag(ChatBubble::RECORD_TIP_TAG);
+    // Only a recording that ran reports its end: a cancelled tap must not clear the flag of a
+    // message that is playing.
+    if (!isVoiceing) return;
+    finishRecord();
+    isVoiceing = false;
+    playQueueHead();
+}
+
+void TableView::showVoiceorPanel() {
+    eng::Node* scene = eng::Director::getInstance().getRunningScene();
+    if (!scene) return;
+    scene->addChild(ChatPanelView::create(&model()));
+    recycleBackButtonPanel();
+}
+
+void TableView::voiceUpLoad(const ChatUpLoadData& data) {
+    const std::string name(ChatVoiceText::nameOfFileId(data.ext));
+    if (!sendable_.contains(name)) return;  // cancelled, or not ours
+    if (data.time < 1) {
+        sendable_.erase(name);
+        isCansendVoice = !sendable_.empty();
+        return;
+    }
+    platform::yvTool().upLoadFile(data.path, data.ext);
+}
+
+void TableView::chatUpFileCall(const ChatVoiceUpLoadData& data) {
+    const std::string name(ChatVoiceText::nameOfFileId(data.fileId));
+    if (!sendable_.erase(name)) return;
+    isCansendVoice = !sendable_.empty();
+    const std::string voice = ChatVoiceText::join(data.voice_url, data.fileId);
+    if (data.result != 0 || data.voice_url.empty() || !ChatVoiceText::parse(voice)) {
+        eng::log::warn("TableView:chatUpFileCall: upload of {} failed ({}); nothing sent", data.fileId, data.result);
+        DZCommonView::showDefaultFloatBar(VOICE_SEND_FAILED);
+        return;
+    }
+    if (auto client = tableClient()) {
+        TalkRequest talk;
+        talk.voice = voice;
+        client->requestUseFaceOrTalk(talk);
+    }
+}
+
+void TableView::clearVoiceForExitTable() {
+    if (schedulerID != 0 || eng::Director::getInstance().getScheduler().isScheduled(LONG_PRESS_KEY, this))
+        eng::Director::getInstance().getScheduler().unschedule(LONG_PRESS_KEY, this);
+    schedulerID = 0;
+    auto& voice = platform::yvTool();
+    voice.stopRecord();
+    voice.stopPlay();
+    DZSound::stopAllEffects();
+    isVoiceing = IsPlayVoice = playingQueue_ = isCansendVoice = false;
+    sendable_.clear();
+    GLOBALE_IS_VOICE_IN_USE = false;
 }
 
 }  // namespace felt

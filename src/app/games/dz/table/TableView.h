@@ -7,17 +7,21 @@
 // redraw of the whole table can stop them.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/common/VoiceCallBacks.h"
 #include "app/games/dz/common/DZPai.h"
 #include "app/games/dz/room/DZRoomViews.h"
 #include "app/games/dz/table/DZPond.h"
 #include "app/games/dz/table/TableAnimation.h"
 #include "app/games/dz/table/TablePlayPanel.h"
 #include "app/games/dz/table/TableRoleView.h"
+#include "app/games/dz/table/chat/ChatEvents.h"
 #include "app/games/dz/table/model/TableRecords.h"
 #include "engine/EventDispatcher.h"
 #include "packages/mvc/Event.h"
@@ -28,6 +32,7 @@ class Label;
 class Sprite;
 namespace ui {
 class Button;
+enum class TouchEventType;
 }
 }  // namespace eng
 
@@ -132,6 +137,26 @@ public:
     virtual void showItemAnimationById(int clientSeat, int propId);
     virtual void hideOperate();
     virtual void tableTurnAction();
+    // --- talk at the table: bubbles and faces over the seats, the voice queue, push-to-talk
+    virtual void chatBtnCall(eng::ui::TouchEventType type);
+    std::filesystem::path createTempFilePath(const std::string& name) const;
+    virtual void startRecordVoice();
+    virtual void finishRecord();
+    virtual void ChatTalkCall(const UserTalkData& talk);
+    virtual void showButtleFace(const UserTalkData& talk, int clientSeat);
+    virtual void showChatBubble(const UserTalkData& talk, int clientSeat);
+    // One seat's mark, or all nine.
+    virtual void refAllBubble(std::optional<int> clientSeat = std::nullopt);
+    virtual void chatUpFileCall(const ChatVoiceUpLoadData& data);
+    virtual void showVoiceorPanel();
+    // Plays a voice text now (a tap on a history row); a queued message it cuts off is done.
+    virtual void playVoice(const std::string& voice, int64_t userID);
+    virtual void clearVoice();
+    virtual void playNextVoice();
+    virtual void onTuchMoveIsZome();
+    virtual void voiceUpLoad(const ChatUpLoadData& data);
+    virtual void updateBackmusic(int kind, bool ended);
+    virtual void checkVoice(const VoiceStatusData& status);
     void clearVoiceForExitTable();
     virtual void showWinTps();
     virtual void reconnectLoginResponse(std::optional<int64_t> tableID);
@@ -159,6 +184,16 @@ public:
     eng::Node* animationPanel = nullptr;
     eng::Node* resourceNode_ = nullptr;
 
+    // The push-to-talk state.
+    bool isVoiceing = false;     // a recording runs
+    bool IsPlayVoice = false;    // a voice message plays
+    bool isCansendVoice = false; // a finished recording still waits for its upload to be sent
+    int schedulerID = 0;         // 1 while the long-press timer is pending
+    static constexpr float LONG_PRESS = 0.5f;
+    static constexpr const char* LONG_PRESS_KEY = "TableView_longPress";
+    static constexpr const char* RECORD_EXTENSION = ".amr";
+    static constexpr const char* VOICE_SEND_FAILED = "语音发送失败，请重试";
+
     bool hasQuit() const { return quit_; }
     bool isPaiTpsOpen() const { return paiTps_ != nullptr; }
 
@@ -170,6 +205,14 @@ private:
     std::shared_ptr<TableModel> model_;
     eng::NodePtr paiTps_;
     bool quit_ = false;
+    std::string recordName_;             // the running recording
+    std::set<std::string> sendable_;     // finished, not cancelled recordings whose upload is due
+    bool playingQueue_ = false;          // the message playing is the queue's head
+    bool pressCancelled_ = false;
+
+    void longPressFired();
+    void playQueueHead();
+    bool startPlaying(const std::string& voice, int64_t userID);
 
     void settleStep(const SettleGroup& group, bool first);
     void flySettleChips(size_t pond, int winner, int64_t money);
