@@ -18,6 +18,7 @@ struct DealerOptions {
     double handPause = 6.0;    // from the settlement to the next hand
     double botArrival = 10.0;  // a bot takes a free seat this long after one left
     int64_t startChips = 200000;
+    int64_t guideState = 1;    // the tutorial state of every game login (0 offers the tutorial)
     // Replaces the blinds of the first beginner room (0: as listed); its take-ins follow.
     dealer::Blinds blinds{0, 0};
 };

@@ -150,7 +150,7 @@ int openListener(uint16_t port, int backlog, uint16_t& bound) {
 
 static DealerOptions parseDealer(const nlohmann::json& j) {
     static const char* const KEYS[] = {"seed", "bots", "turnTime", "botThink", "streetPause",
-                                       "handPause", "botArrival", "startChips", "blinds"};
+                                       "handPause", "botArrival", "startChips", "blinds", "guideState"};
     for (const auto& [key, value] : j.items())
         if (std::find_if(std::begin(KEYS), std::end(KEYS), [&](const char* k) { return key == k; }) == std::end(KEYS))
             throw std::runtime_error("unknown dealer option \"" + key + "\"");
@@ -163,6 +163,7 @@ static DealerOptions parseDealer(const nlohmann::json& j) {
     o.handPause = j.value("handPause", o.handPause);
     o.botArrival = j.value("botArrival", o.botArrival);
     o.startChips = j.value("startChips", o.startChips);
+    o.guideState = j.value("guideState", o.guideState);
     if (j.contains("blinds")) {
         const auto& b = j.at("blinds");
         o.blinds = {b.at(0).get<int64_t>(), b.at(1).get<int64_t>()};

@@ -19,6 +19,7 @@ void usage() {
     std::puts(
         "usage: felt-testserver [--scenario FILE] [--login-port N] [--game-port N] [--quiet]\n"
         "                       [--dealer] [--seed N] [--bots N] [--turn-time S] [--blinds S/B] [--chips N]\n"
+        "                       [--guide-state N]\n"
         "  --scenario FILE  scenario in JSON (default: the login road and the game login)\n"
         "  --login-port N   login conversation port (default 29200; 0 = any free port)\n"
         "  --game-port N    game conversation port (default 0 = any free port)\n"
@@ -27,7 +28,8 @@ void usage() {
         "  --bots N         bots kept at the tables that have bots (default 4; 0 = none)\n"
         "  --turn-time S    seconds a player has to act (default 15)\n"
         "  --blinds S/B     blinds of the first beginner room (default 5/10)\n"
-        "  --chips N        chips of a player the peer has not seen yet (default 200000)");
+        "  --chips N        chips of a player the peer has not seen yet (default 200000)\n"
+        "  --guide-state N  tutorial state of every game login (default 1; 0 offers the tutorial)");
 }
 }  // namespace
 
@@ -58,6 +60,7 @@ int main(int argc, char** argv) {
         else if (a == "--bots") dealerOptions().bots = std::stoi(next());
         else if (a == "--turn-time") dealerOptions().turnTime = std::stod(next());
         else if (a == "--chips") dealerOptions().startChips = std::stoll(next());
+        else if (a == "--guide-state") dealerOptions().guideState = std::stoll(next());
         else if (a == "--blinds") {
             const std::string b = next();
             const auto slash = b.find('/');
