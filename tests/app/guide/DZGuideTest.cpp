@@ -289,6 +289,23 @@ TEST_F(GuideTest, TheOffersQuickStartAsksForATableAndTheOfferStays) {
     EXPECT_NE(lobby(), nullptr);
 }
 
+TEST_F(GuideTest, AGameReLoginInTheLobbyDoesNotOfferTheTutorialAgain) {
+    boot({scenarioWithGuideState(0), 1136, 640, {}});
+    logIn();
+    auto offers = [&] {
+        int n = 0;
+        for (const auto& c : client->scene()->getChildren()) n += c->getName() == DZGuideStartView::NAME;
+        return n;
+    };
+    ASSERT_TRUE(client->runUntil([&] { return offers() == 1; }, 2));
+    const auto logins = sentOf<LoginGameServerClientMsg>(client->peer(), 201).size();
+    client->peer().dropClients(Conversation::Game);
+    ASSERT_TRUE(client->runUntil([&] { return sentOf<LoginGameServerClientMsg>(client->peer(), 201).size() > logins; }, 20));
+    client->advance(2);
+    ASSERT_NE(lobby(), nullptr);
+    EXPECT_EQ(offers(), 1);
+}
+
 // Whatever happens to the session during the tutorial, the learner goes on with it.
 TEST_F(GuideTest, AReturnToTheForegroundOrADroppedConnectionLeavesTheTutorialRunning) {
     struct Case {
