@@ -166,7 +166,15 @@ protected:
 
         // Before the flop: only the call button acts.
         ASSERT_TRUE(atStage(GuideStage::StartMockGameFirstDeal, 1));
-        ASSERT_TRUE(waitWanted(2));
+        // While the scripted players act, no pre-action box offers a way off the script.
+        bool preActions = false;
+        ASSERT_TRUE(client->runUntil(
+            [&] {
+                preActions |= guide()->tablePlayPanel->getPrePlayLayer().getRoot()->isVisibleInTree();
+                return guide()->wantedButton() == 2;
+            },
+            15));
+        EXPECT_FALSE(preActions);
         for (int seat : {2, 3, 5, 8}) EXPECT_EQ(model().getPlayInfoByClientSeat(seat)->isEmpty, false);
         EXPECT_EQ(model().getSelfInfo()->handCard, (std::vector<int64_t>{49, 24}));
         EXPECT_FALSE(guide()->tablePlayPanel->getPrePlayLayer().getRoot()->isVisibleInTree());
