@@ -4,7 +4,6 @@
 // peer's record; the tutorial itself may send nothing but the quick start.
 #include <GameMessage.pb.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <memory>
@@ -25,6 +24,7 @@
 #include "app/games/dz/table/TableView.h"
 #include "app/games/dz/table/model/TableModel.h"
 #include "app/games/hall/login/G_User.h"
+#include "app/hall/GuideStateScenario.h"
 #include "app/harness/ClientHarness.h"
 #include "app/harness/Input.h"
 #include "app/harness/PeerFrames.h"
@@ -38,18 +38,6 @@ namespace felt::test {
 namespace {
 
 constexpr uint16_t HEARTBEAT = 200;
-
-testserver::Scenario scenarioWithGuideState(int state) {
-    auto s = testserver::Scenario::fromFile(testserver::Scenario::defaultPath());
-    for (auto& [cmd, frames] : s.game.replies)
-        if (cmd == 201)
-            for (auto& f : frames) {
-                auto body = nlohmann::json::parse(f.bodyJson);
-                body["guidestate"] = state;
-                f.bodyJson = body.dump();
-            }
-    return s;
-}
 
 HarnessOptions dealerOptions() {
     HarnessOptions o;

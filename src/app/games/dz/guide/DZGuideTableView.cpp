@@ -701,11 +701,15 @@ void DZGuideTableView::finishRaise() {
 
 // --- pointers
 
+eng::Vec2 DZGuideTableView::placeOf(eng::Node* node) const {
+    for (const auto& [n, place] : pointerPlaces_)
+        if (n == node) return place;
+    return node->getPosition();
+}
+
 void DZGuideTableView::promptArrowAnimation(eng::Node* node) {
     node->stopAllActions();
-    eng::Vec2 p = node->getPosition();
-    for (const auto& [n, place] : pointerPlaces_)
-        if (n == node) p = place;
+    const eng::Vec2 p = placeOf(node);
     node->setPosition(p);
     node->runAction(eng::RepeatForever::create(eng::Sequence::create(
         eng::MoveTo::create(ARROW_LEG, {p.x, p.y + ARROW_RISE}), eng::MoveTo::create(ARROW_LEG, p),
@@ -714,9 +718,7 @@ void DZGuideTableView::promptArrowAnimation(eng::Node* node) {
 
 void DZGuideTableView::promptFingerAnimation(eng::Node* node) {
     node->stopAllActions();
-    eng::Vec2 p = node->getPosition();
-    for (const auto& [n, place] : pointerPlaces_)
-        if (n == node) p = place;
+    const eng::Vec2 p = placeOf(node);
     node->setPosition(p);
     node->runAction(eng::RepeatForever::create(
         eng::Sequence::create(eng::MoveTo::create(FINGER_TIME, {p.x, p.y + FINGER_RISE}),
@@ -726,8 +728,7 @@ void DZGuideTableView::promptFingerAnimation(eng::Node* node) {
 void DZGuideTableView::stopPointer(eng::Node* node) {
     node->stopAllActions();
     node->setVisible(false);
-    for (const auto& [n, place] : pointerPlaces_)
-        if (n == node) node->setPosition(place);
+    node->setPosition(placeOf(node));
 }
 
 // --- leaving and starting again

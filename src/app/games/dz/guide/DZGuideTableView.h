@@ -165,6 +165,8 @@ private:
     eng::Node* finger_ = nullptr;
     std::vector<std::pair<eng::Node*, eng::Vec2>> pointerPlaces_;
 
+    // A pointer's remembered place.
+    eng::Vec2 placeOf(eng::Node* node) const;
     void buildGuidePanel();
     void buildMockPanel();
     void takeOverActionPanel();
