@@ -12,11 +12,13 @@
 
 #include "DealerTable.h"
 #include "DealerTables.h"
+#include "app/MyApp.h"
 #include "app/ShotPath.h"
 #include "app/games/dz/guide/DZGuideEndView.h"
 #include "app/games/dz/guide/DZGuideStartView.h"
 #include "app/games/dz/guide/DZGuideTableView.h"
 #include "app/games/dz/hall/HallSceneView.h"
+#include "app/games/dz/room/DZRoomViews.h"
 #include "app/games/dz/table/TableEvents.h"
 #include "app/games/dz/table/TablePlayLayer.h"
 #include "app/games/dz/table/TablePlayPanel.h"
@@ -333,22 +335,70 @@ TEST_F(GuideTest, AReturnToTheForegroundOrADroppedConnectionLeavesTheTutorialRun
     }
 }
 
-TEST_F(GuideTest, QuittingMidStageLeavesNoStepRunningAndNoScriptedTableInTheModel) {
-    boot({scenarioWithGuideState(1), 1136, 640, {}});
+// However the tutorial is left in the middle of a timed stage, nothing of the script goes on and the
+// model holds no scripted table.
+TEST_F(GuideTest, LeavingMidStageLeavesNoStepRunningAndNoScriptedTableInTheModel) {
+    struct Case {
+        const char* name;
+        bool quitButton;  // else another area's scene is entered over it
+    };
+    for (const Case c : {Case{"quit button", true}, Case{"another scene", false}}) {
+        SCOPED_TRACE(c.name);
+        boot({scenarioWithGuideState(1), 1136, 640, {}});
+        logIn();
+        raise(EVENT_DZ_GUIDE_START_GUIDE);
+        ASSERT_TRUE(client->runUntil([&] { return guide() != nullptr; }, 2));
+        ASSERT_TRUE(atStage(GuideStage::DealPublicCards, 10));
+        const size_t before = mark();
+        if (c.quitButton) {
+            ASSERT_TRUE(client->tap("Button_quit_guide"));
+            ASSERT_TRUE(client->runUntil([&] { return lobby() != nullptr; }, 2));
+        } else {
+            MyApp* app = guide()->getApp();
+            app->addViewRootPath(VIEW_ROOT_DZ_ROOM);
+            app->enterScene("RoomListView");
+            ASSERT_TRUE(client->runUntil([&] { return client->scene()->getName() == "RoomListView"; }, 2));
+        }
+        client->advance(20);
+        EXPECT_FALSE(model().isSitdown());
+        EXPECT_TRUE(model().getPublicCard().empty());
+        for (int s = 1; s <= TABLE_SEATS; ++s) EXPECT_TRUE(model().getPlayInfoByClientSeat(s)->isEmpty);
+        for (uint16_t id : sentSince(before)) EXPECT_NE(id, 205);
+        EXPECT_TRUE(client->errors().empty());
+        client.reset();
+    }
+}
+
+// The end view's quick start at the local dealer: the table the dealer sends, which fills the model
+// while the tutorial is still on screen, is the table the player then sits at.
+TEST_F(GuideTest, TheEndViewsQuickStartSeatsThePlayerAtTheDealersTable) {
+    boot(dealerOptions());
     logIn();
-    raise(EVENT_DZ_GUIDE_START_GUIDE);
+    ASSERT_TRUE(client->runUntil([&] { return client->find(DZGuideStartView::NAME) != nullptr; }, 2));
+    ASSERT_TRUE(client->tap("Button_guide"));
     ASSERT_TRUE(client->runUntil([&] { return guide() != nullptr; }, 2));
-    ASSERT_TRUE(atStage(GuideStage::DealPublicCards, 10));
-    const size_t before = mark();
-    ASSERT_TRUE(client->tap("Button_quit_guide"));
-    ASSERT_TRUE(client->runUntil([&] { return lobby() != nullptr; }, 2));
-    EXPECT_FALSE(model().isSitdown());
-    client->advance(20);
-    EXPECT_FALSE(model().isSitdown());
-    EXPECT_TRUE(model().getPublicCard().empty());
-    for (int s = 1; s <= TABLE_SEATS; ++s) EXPECT_TRUE(model().getPlayInfoByClientSeat(s)->isEmpty);
-    for (uint16_t id : sentSince(before)) EXPECT_NE(id, 205);
-    EXPECT_NE(lobby(), nullptr);
+    playThrough(false);
+    ASSERT_TRUE(client->tap("Button_quickgame"));
+    ASSERT_TRUE(client->runUntil([&] { return realTable() != nullptr; }, 5));
+    client->advance(ClientHarness::FRAME);
+    // The table limits come only with the table itself.
+    ASSERT_TRUE(model().getTableInfo());
+    EXPECT_GT(model().getTableInfo()->maxTakeMoney, 0);
+    EXPECT_FALSE(model().getTableInfo()->roomName.empty());
+    ASSERT_TRUE(client->runUntil([&] { return model().isSitdown(); }, 5));
+    client->advance(1);
+    auto* t = client->peer().dealer()->seatedAt(G_User.id);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(model().getTableInfo()->maxTakeMoney, t->setup().maxTake);
+    EXPECT_EQ(model().getTableInfo()->roomName, t->setup().roomName);
+    EXPECT_EQ(model().getSeat(), t->seatOf(G_User.id));
+    EXPECT_EQ(model().getTableInfo()->bigBlind, t->setup().blinds.big);
+    for (int s = 1; s <= TABLE_SEATS; ++s) {
+        const auto& rec = model().getPlayInfoByClientSeat(s);
+        if (!rec->isEmpty) {
+            EXPECT_GT(rec->uid, 0) << "a scripted player at seat " << s;
+        }
+    }
     EXPECT_TRUE(client->errors().empty());
 }
 

@@ -67,8 +67,22 @@ void DZGuideTableView::onExit() {
     // The learner's turn countdown loops its warning until stopped; it must not follow him out.
     for (const auto& role : t_role)
         if (role) role->stopCD();
+    forgetScriptedTable();
     DZSound::resumeMusic();
     ViewBase::onExit();
+}
+
+void DZGuideTableView::feedTable(const EnterTableData& table) {
+    model().updateTableData(table);
+    fedSeat_ = model().getPlayInfoByClientSeat(SELF_CLIENT_SEAT);
+}
+
+void DZGuideTableView::forgetScriptedTable() {
+    // A table the server sent meanwhile (a quick start's 221 fills the model before the scenes
+    // change) made new records: that one stays.
+    auto fed = fedSeat_.lock();
+    if (fed && model().getPlayInfoByClientSeat(SELF_CLIENT_SEAT) == fed) model().quitTable();
+    fedSeat_.reset();
 }
 
 void DZGuideTableView::initUI() {
@@ -308,7 +322,7 @@ void DZGuideTableView::runDealHandCards() {
     };
     table.players = {demoPlayer(2, "GLOBAL_DZ_GUIDE_PLAYER_A", 2500, 1), demoPlayer(8, "GLOBAL_DZ_GUIDE_PLAYER_B", 1100, 2)};
     // Feeding a table stops the root's actions: the timed steps are laid on afterwards.
-    model().updateTableData(table);
+    feedTable(table);
     runSteps({{STEP, [this] {
                    demoCards_[0]->setData(DEMO_A[0]);
                    demoCards_[1]->setData(DEMO_A[1]);
@@ -452,7 +466,7 @@ void DZGuideTableView::feedMockTable() {
         p.icon = 1;
         table.players.push_back(p);
     }
-    model().updateTableData(table);
+    feedTable(table);
 }
 
 void DZGuideTableView::bet(size_t player, int64_t amount, int64_t state) {
@@ -774,8 +788,8 @@ void DZGuideTableView::quickStartGame() { DZGuideStartView::quickStart(); }
 
 void DZGuideTableView::quitGuide() {
     stopAllActions();
-    // The model must not hold the scripted table once the tutorial has gone.
-    model().quitTable();
+    // The lobby must not find the scripted table in the model.
+    forgetScriptedTable();
     if (MyApp* app = getApp()) {
         app->addViewRootPath(VIEW_ROOT_DZ_HALL);
         app->enterScene(HallSceneView::NAME);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -133,6 +134,9 @@ private:
     bool endViewFlag_ = false;
     std::optional<LearnerTurn> turn_;
     int64_t guideValue_ = 0;
+    // The own seat's record of the table last fed: while the model still holds it, the model
+    // holds the script's table.
+    std::weak_ptr<SeatRecord> fedSeat_;
 
     // Guide panel.
     eng::ui::Widget* guidePanel_ = nullptr;
@@ -194,6 +198,10 @@ private:
                         std::function<void()> done);
     void showBestFive(std::array<DZPaiPtr, 5>& places, const std::array<int64_t, 5>& codes);
     void resetDemoCards();
+
+    void feedTable(const EnterTableData& table);
+    // Empties the model if it still holds the script's table; never a table the server sent.
+    void forgetScriptedTable();
 
     // The mock hand.
     void feedMockTable();
