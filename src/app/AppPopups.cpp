@@ -13,6 +13,7 @@
 #include "app/games/dz/popup/DZPopupLayer.h"
 #include "app/games/dz/rank/DZRankView.h"
 #include "app/games/dz/setting/DZSettingView.h"
+#include "app/games/dz/sng/DZSNGPopupView.h"
 #include "app/games/dz/table/DZAddTakenChip.h"
 #include "app/games/dz/table/DZTablePlayerInfoView.h"
 #include "app/games/hall/login/LoginGameView.h"
@@ -40,6 +41,7 @@ void registerAppPopups(PopupRegistry& popups) {
     });
     popups.add<DZRankView>(DZRankView::NAME);
     popups.add<DZSettingView>("DZSettingView");
+    popups.add(DZSNGPopupView::NAME, [] { return DZSNGPopupView::create({}); });
     popups.add<DZTablePlayerInfoView>("DZTablePlayerInfoView");
     popups.add<LoginGameView>("LoginGameView");
     popups.add<RegisterGameView>("RegisterGameView");

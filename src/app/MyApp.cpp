@@ -12,6 +12,8 @@
 #include "app/games/dz/guide/DZGuideTableView.h"
 #include "app/games/dz/room/DZRoomViews.h"
 #include "app/games/dz/hall/DZHallViews.h"
+#include "app/games/dz/mtt/DZMTTMainScene.h"
+#include "app/games/dz/sng/DZSNGMainScene.h"
 #include "app/games/dz/table/TableView.h"
 #include "app/games/hall/login/HallLoginViews.h"
 #include "config.h"
@@ -46,6 +48,8 @@ void MyApp::loadModule() {
     registerDZRoomViews(ViewRegistry::shared());
     registerDZHallViews(ViewRegistry::shared());
     registerDZTableViews(ViewRegistry::shared());
+    registerDZMTTViews(ViewRegistry::shared());
+    registerDZSNGViews(ViewRegistry::shared());
     registerDZGuideViews(ViewRegistry::shared());
 }
 

@@ -18,6 +18,7 @@ class Message;
 namespace felt::testserver {
 
 class DealerTable;
+class DealerTournaments;
 
 class DealerTables {
 public:
@@ -40,6 +41,9 @@ public:
     const PlayerRecord* findRecord(int64_t pid) const;
     int64_t newBot();
     double now() const { return now_; }
+    // Players with a game connection now.
+    std::vector<int64_t> online() const;
+    DealerTournaments* tournaments() { return tournaments_.get(); }
     const DealerOptions& options() const { return options_; }
 
     const std::vector<RoomSpec>& rooms() const { return rooms_; }
@@ -71,6 +75,7 @@ private:
     std::map<int, int64_t> connPlayer_;
     std::map<int64_t, int> playerConn_;
     int64_t nextBot_ = 900001;
+    std::unique_ptr<DealerTournaments> tournaments_;
 };
 
 }  // namespace felt::testserver
