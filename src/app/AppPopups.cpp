@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "app/games/dz/guide/DZGuideEndView.h"
+#include "app/games/dz/guide/DZGuideStartView.h"
 #include "app/games/dz/message/DZMessageView.h"
 #include "app/games/dz/mtt/DZMTTContactUserView.h"
 #include "app/games/dz/mtt/DZMTTMatchInfoView.h"
@@ -25,6 +27,8 @@ namespace felt {
 void registerAppPopups(PopupRegistry& popups) {
     popups.add("DZAddTakenChip", [] { return DZAddTakenChip::create({0, 2000, 20000, 10000}); });
     popups.add<DZEidtRoleInfoView>("DZEidtRoleInfoView");
+    popups.add<DZGuideEndView>(DZGuideEndView::NAME);
+    popups.add<DZGuideStartView>(DZGuideStartView::NAME);
     popups.add("DZMTTContactUserView", [] { return DZMTTContactUserView::create({}); });
     popups.add("DZMTTMatchInfoView", [] { return DZMTTMatchInfoView::create(0); });
     popups.add("DZMatchResultPopup", [] { return DZMatchResultPopup::create({1, std::nullopt, false}); });

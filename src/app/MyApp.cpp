@@ -9,6 +9,7 @@
 #include "app/common/QmGlobalConfig.h"
 #include "app/common/Registry.h"
 #include "app/fw/common/UIHelper.h"
+#include "app/games/dz/guide/DZGuideTableView.h"
 #include "app/games/dz/room/DZRoomViews.h"
 #include "app/games/dz/hall/DZHallViews.h"
 #include "app/games/dz/mtt/DZMTTMainScene.h"
@@ -49,6 +50,7 @@ void MyApp::loadModule() {
     registerDZTableViews(ViewRegistry::shared());
     registerDZMTTViews(ViewRegistry::shared());
     registerDZSNGViews(ViewRegistry::shared());
+    registerDZGuideViews(ViewRegistry::shared());
 }
 
 std::shared_ptr<ViewBase> MyApp::run() { return enterScene(config_.defaultSceneName); }

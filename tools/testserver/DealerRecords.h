@@ -20,6 +20,7 @@ struct DealerOptions {
     double botArrival = 10.0;  // a bot takes a free seat this long after one left
     double botChat = 20.0;     // on average a bot at a watched table says something this often; 0 = never
     int64_t startChips = 200000;
+    int64_t guideState = 1;    // the tutorial state of every game login (0 offers the tutorial)
     // Replaces the blinds of the first beginner room (0: as listed); its take-ins follow.
     dealer::Blinds blinds{0, 0};
     // Tournaments: sit-and-go and scheduled ones.

@@ -247,7 +247,7 @@ void DealerTables::login(int conn, const std::string& body) {
     reply.set_exp(r.exp);
     reply.set_level(r.level);
     reply.set_tableid(seated ? seated->setup().id : 0);
-    reply.set_guidestate(1);
+    reply.set_guidestate(options_.guideState);
     send(pid, reply);
     // Back in the middle of a hand: the table as it stands, without a fresh sit-down.
     if (seated) seated->enter(pid, true);

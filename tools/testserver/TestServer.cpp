@@ -151,7 +151,8 @@ int openListener(uint16_t port, int backlog, uint16_t& bound) {
 static DealerOptions parseDealer(const nlohmann::json& j) {
     static const char* const KEYS[] = {"seed",       "bots",       "turnTime",   "botThink",  "streetPause",
                                        "handPause",  "botArrival", "botChat",    "startChips", "blinds",
-                                       "tournaments", "levelTime", "sngWait",    "mttStart",  "mttSize"};
+                                       "tournaments", "levelTime", "sngWait",    "mttStart",  "mttSize",
+                                       "guideState"};
     for (const auto& [key, value] : j.items())
         if (std::find_if(std::begin(KEYS), std::end(KEYS), [&](const char* k) { return key == k; }) == std::end(KEYS))
             throw std::runtime_error("unknown dealer option \"" + key + "\"");
@@ -165,6 +166,7 @@ static DealerOptions parseDealer(const nlohmann::json& j) {
     o.botArrival = j.value("botArrival", o.botArrival);
     o.botChat = j.value("botChat", o.botChat);
     o.startChips = j.value("startChips", o.startChips);
+    o.guideState = j.value("guideState", o.guideState);
     o.tournaments = j.value("tournaments", o.tournaments);
     o.levelTime = j.value("levelTime", o.levelTime);
     o.sngWait = j.value("sngWait", o.sngWait);

@@ -20,7 +20,7 @@ void usage() {
     std::puts(
         "usage: felt-testserver [--scenario FILE] [--login-port N] [--game-port N] [--quiet]\n"
         "                       [--dealer] [--seed N] [--bots N] [--turn-time S] [--blinds S/B] [--chips N]\n"
-        "                       [--level-time S] [--sng-wait S] [--mtt-start S]\n"
+        "                       [--level-time S] [--sng-wait S] [--mtt-start S] [--guide-state N]\n"
         "  --scenario FILE  scenario in JSON (default: the login road and the game login)\n"
         "  --login-port N   login conversation port (default 29200; 0 = any free port)\n"
         "  --game-port N    game conversation port (default 0 = any free port)\n"
@@ -32,7 +32,8 @@ void usage() {
         "  --chips N        chips of a player the peer has not seen yet (default 200000)\n"
         "  --level-time S   seconds of a tournament's blind level (default 60)\n"
         "  --sng-wait S     bots fill a sit-and-go this long after its first sign-up (default 15)\n"
-        "  --mtt-start S    the scheduled tournament starts this long after the peer (default 300)");
+        "  --mtt-start S    the scheduled tournament starts this long after the peer (default 300)\n"
+        "  --guide-state N  tutorial state of every game login (default 1; 0 offers the tutorial)");
 }
 }  // namespace
 
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
         else if (a == "--bots") dealerOptions().bots = std::stoi(next());
         else if (a == "--turn-time") dealerOptions().turnTime = std::stod(next());
         else if (a == "--chips") dealerOptions().startChips = std::stoll(next());
+        else if (a == "--guide-state") dealerOptions().guideState = std::stoll(next());
         else if (a == "--level-time") dealerOptions().levelTime = std::max(1.0, std::stod(next()));
         else if (a == "--sng-wait") dealerOptions().sngWait = std::stod(next());
         else if (a == "--mtt-start") dealerOptions().mttStart = std::stod(next());

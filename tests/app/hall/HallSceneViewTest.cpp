@@ -1,6 +1,5 @@
 // The lobby as a player meets it: the real client on the test peer, from the guest login on.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>
@@ -15,6 +14,7 @@
 #include "app/games/dz/popup/DZExitDialog.h"
 #include "app/games/dz/popup/DZPopupLayer.h"
 #include "app/games/dz/setting/DZSettingView.h"
+#include "app/hall/GuideStateScenario.h"
 #include "app/harness/ClientHarness.h"
 #include "app/harness/PeerFrames.h"
 #include "engine/Director.h"
@@ -45,18 +45,6 @@ std::shared_ptr<eng::Node> popupStandIn(const std::string& name) {
     auto n = std::make_shared<eng::Node>();
     n->setName(name);
     return n;
-}
-
-testserver::Scenario scenarioWithGuideState(int state) {
-    auto s = testserver::Scenario::fromFile(testserver::Scenario::defaultPath());
-    for (auto& [cmd, frames] : s.game.replies)
-        if (cmd == 201)
-            for (auto& f : frames) {
-                auto body = nlohmann::json::parse(f.bodyJson);
-                if (body.contains("guidestate")) body["guidestate"] = state;
-                f.bodyJson = body.dump();
-            }
-    return s;
 }
 
 class HallSceneViewTest : public ::testing::Test {
