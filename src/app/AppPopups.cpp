@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "app/games/dz/bag/DZBagPopupView.h"
+#include "app/games/dz/bag/DZBagView.h"
 #include "app/games/dz/message/DZMessageView.h"
 #include "app/games/dz/mtt/DZMTTContactUserView.h"
 #include "app/games/dz/mtt/DZMTTMatchInfoView.h"
@@ -11,6 +13,8 @@
 #include "app/games/dz/popup/DZPopupLayer.h"
 #include "app/games/dz/rank/DZRankView.h"
 #include "app/games/dz/setting/DZSettingView.h"
+#include "app/games/dz/shop/DZShopDiamonView.h"
+#include "app/games/dz/shop/DZShopView.h"
 #include "app/games/dz/table/DZAddTakenChip.h"
 #include "app/games/dz/table/DZTablePlayerInfoView.h"
 #include "app/games/hall/login/LoginGameView.h"
@@ -23,6 +27,8 @@ namespace felt {
 // By name; a popup that needs data is built on a plain sample of it.
 void registerAppPopups(PopupRegistry& popups) {
     popups.add("DZAddTakenChip", [] { return DZAddTakenChip::create({0, 2000, 20000, 10000}); });
+    popups.add("DZBagPopupView", [] { return DZBagPopupView::create({1, 1, 0, 105}); });
+    popups.add<DZBagView>(DZBagView::NAME);
     popups.add<DZEidtRoleInfoView>("DZEidtRoleInfoView");
     popups.add("DZMTTContactUserView", [] { return DZMTTContactUserView::create({}); });
     popups.add("DZMTTMatchInfoView", [] { return DZMTTMatchInfoView::create(0); });
@@ -36,6 +42,8 @@ void registerAppPopups(PopupRegistry& popups) {
     });
     popups.add<DZRankView>(DZRankView::NAME);
     popups.add<DZSettingView>("DZSettingView");
+    popups.add<DZShopDiamonView>(DZShopDiamonView::NAME);
+    popups.add<DZShopView>(DZShopView::NAME);
     popups.add<DZTablePlayerInfoView>("DZTablePlayerInfoView");
     popups.add<LoginGameView>("LoginGameView");
     popups.add<RegisterGameView>("RegisterGameView");

@@ -18,6 +18,7 @@ class Message;
 namespace felt::testserver {
 
 class DealerTable;
+class DealerShop;
 
 class DealerTables {
 public:
@@ -40,6 +41,7 @@ public:
     const PlayerRecord* findRecord(int64_t pid) const;
     int64_t newBot();
     double now() const { return now_; }
+    DealerShop& shop() { return *shop_; }
     const DealerOptions& options() const { return options_; }
 
     const std::vector<RoomSpec>& rooms() const { return rooms_; }
@@ -71,6 +73,7 @@ private:
     std::map<int, int64_t> connPlayer_;
     std::map<int64_t, int> playerConn_;
     int64_t nextBot_ = 900001;
+    std::unique_ptr<DealerShop> shop_;
 };
 
 }  // namespace felt::testserver
