@@ -81,43 +81,48 @@ protected:
 };
 
 TEST_F(BagScreensTest, TheBagListsItemsByLevelAndAGiftGivesItsContents) {
-    boot();
-    logIn();
-    DZBagView* view = openBag();
-    ASSERT_NE(view, nullptr);
-    const auto asks = sent<QueryAllItemClientMsg>(319);
-    ASSERT_EQ(asks.size(), 1u);
-    EXPECT_EQ(asks[0].nval(), 0);
-    // The starting bag, highest level first: pieces 108 (9) and 107 (8), the card 106, the gift
-    // 105, the ticket 100.
-    EXPECT_EQ(grid(), (std::vector<std::vector<int64_t>>{{108, 107, 106, 105}, {100, 0, 0, 0}}));
-    EXPECT_EQ(textOf(cellWith(108)->node().get(), "Text_num"), "x10");
-    EXPECT_EQ(textOf(view, "Text_goldnum"), "20.0万");
-    EXPECT_EQ(view->noItemsLabel(), nullptr);
-    shoot("felt-bag-1136x640.png");
+    for (const auto& [w, h] : {std::pair{1136, 640}, std::pair{2272, 1280}}) {
+        SCOPED_TRACE(w);
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        boot(dealerOptions(w, h));
+        logIn();
+        DZBagView* view = openBag();
+        ASSERT_NE(view, nullptr);
+        const auto asks = sent<QueryAllItemClientMsg>(319);
+        ASSERT_EQ(asks.size(), 1u);
+        EXPECT_EQ(asks[0].nval(), 0);
+        // The starting bag, highest level first: pieces 108 (9) and 107 (8), the card 106, the gift
+        // 105, the ticket 100.
+        EXPECT_EQ(grid(), (std::vector<std::vector<int64_t>>{{108, 107, 106, 105}, {100, 0, 0, 0}}));
+        EXPECT_EQ(textOf(cellWith(108)->node().get(), "Text_num"), "x10");
+        EXPECT_EQ(textOf(view, "Text_goldnum"), "20.0万");
+        EXPECT_EQ(view->noItemsLabel(), nullptr);
+        shoot("felt-bag-" + size + ".png");
 
-    DZBagPopupView* detail = openDetail(105);
-    ASSERT_NE(detail, nullptr);
-    EXPECT_EQ(textOf(detail, "Text_des"), "使用后活动消耗品10个，状态道具1个，礼品券1个");
-    shoot("felt-bag-detail-1136x640.png");
-    const int64_t gift = bagItemId(105);
-    use(detail);
-    const auto uses = sent<UseItemClientMsg>(322);
-    ASSERT_EQ(uses.size(), 1u);
-    EXPECT_EQ(uses[0].nitemid(), gift);
-    EXPECT_EQ(onScene<DZBagPopupView>(DZBagPopupView::NAME), nullptr);
-    // 200 chips (no catalogue entry, so not listed) and three day tickets.
-    EXPECT_EQ(textOf(onScene<DZPopupLayer>("DZPopupLayer"), "Text_tishi"), "恭喜您获得：【日赛门票】x3,");
-    EXPECT_EQ(grid(), (std::vector<std::vector<int64_t>>{{108, 107, 106, 100}}));
-    EXPECT_EQ(textOf(cellWith(100)->node().get(), "Text_num"), "x4");
-    EXPECT_EQ(textOf(view, "Text_goldnum"), "20.0万");
-    shoot("felt-bag-gift-1136x640.png");
-    closeDialog();
-    ASSERT_NE(bag(), nullptr);
-    client->pressBack();  // the bag, at once
-    EXPECT_EQ(bag(), nullptr);
-    EXPECT_EQ(lobbyText("Text_cm"), "200200");
-    EXPECT_TRUE(client->errors().empty());
+        DZBagPopupView* detail = openDetail(105);
+        ASSERT_NE(detail, nullptr);
+        EXPECT_EQ(textOf(detail, "Text_des"), "使用后活动消耗品10个，状态道具1个，礼品券1个");
+        shoot("felt-bag-detail-" + size + ".png");
+        const int64_t gift = bagItemId(105);
+        use(detail);
+        const auto uses = sent<UseItemClientMsg>(322);
+        ASSERT_EQ(uses.size(), 1u);
+        EXPECT_EQ(uses[0].nitemid(), gift);
+        EXPECT_EQ(onScene<DZBagPopupView>(DZBagPopupView::NAME), nullptr);
+        // 200 chips (no catalogue entry, so not listed) and three day tickets.
+        EXPECT_EQ(textOf(onScene<DZPopupLayer>("DZPopupLayer"), "Text_tishi"), "恭喜您获得：【日赛门票】x3,");
+        EXPECT_EQ(grid(), (std::vector<std::vector<int64_t>>{{108, 107, 106, 100}}));
+        EXPECT_EQ(textOf(cellWith(100)->node().get(), "Text_num"), "x4");
+        EXPECT_EQ(textOf(view, "Text_goldnum"), "20.0万");
+        shoot("felt-bag-gift-" + size + ".png");
+        closeDialog();
+        ASSERT_NE(bag(), nullptr);
+        client->pressBack();  // the bag, at once
+        EXPECT_EQ(bag(), nullptr);
+        EXPECT_EQ(lobbyText("Text_cm"), "200200");
+        EXPECT_TRUE(client->errors().empty());
+        client.reset();
+    }
 }
 
 TEST_F(BagScreensTest, EachItemTypeIsUsedItsOwnWay) {

@@ -96,43 +96,48 @@ TEST_F(ShopScreensTest, ChipsBoughtWithDiamondsChangeTheShopAndTheLobby) {
 }
 
 TEST_F(ShopScreensTest, NotEnoughDiamondsLeadsThroughTheDialogToTheDiamondPopup) {
-    boot();
-    logIn();
-    DZShopView* shop = openShop();
-    ASSERT_NE(shop, nullptr);
-    buyChips(shop, 14);  // 220 diamonds, the player has 20
-    EXPECT_EQ(sentCount(312), 0);
-    EXPECT_EQ(dialogText(), "你没有足够的钻石，是否购买？");
-    shoot("felt-shop-notenough-1136x640.png");
-    confirmDialog();
-    client->advance(0.3);
-    EXPECT_EQ(onScene<DZShopDiamonView>(DZShopDiamonView::VIEW_NAME), nullptr) << "half a second later";
-    client->advance(0.5);
-    auto* diamonds = onScene<DZShopDiamonView>(DZShopDiamonView::VIEW_NAME);
-    ASSERT_NE(diamonds, nullptr);
-    // Four diamond goods: two lines, the second with one cell.
-    ASSERT_EQ(diamonds->cells().size(), 6u);
-    EXPECT_EQ(diamonds->list().getItems().size(), 2u);
-    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(diamonds->cells()[i]->node()->isVisible(), i < 4) << "cell " << i;
-    EXPECT_EQ(textOf(diamonds->cells()[0]->node().get(), "Text_price"), "6元");
-    shoot("felt-shop-diamond-1136x640.png");
+    for (const auto& [w, h] : {std::pair{1136, 640}, std::pair{2272, 1280}}) {
+        SCOPED_TRACE(w);
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        boot(dealerOptions(w, h));
+        logIn();
+        DZShopView* shop = openShop();
+        ASSERT_NE(shop, nullptr);
+        buyChips(shop, 14);  // 220 diamonds, the player has 20
+        EXPECT_EQ(sentCount(312), 0);
+        EXPECT_EQ(dialogText(), "你没有足够的钻石，是否购买？");
+        shoot("felt-shop-notenough-" + size + ".png");
+        confirmDialog();
+        client->advance(0.3);
+        EXPECT_EQ(onScene<DZShopDiamonView>(DZShopDiamonView::VIEW_NAME), nullptr) << "half a second later";
+        client->advance(0.5);
+        auto* diamonds = onScene<DZShopDiamonView>(DZShopDiamonView::VIEW_NAME);
+        ASSERT_NE(diamonds, nullptr);
+        // Four diamond goods: two lines, the second with one cell.
+        ASSERT_EQ(diamonds->cells().size(), 6u);
+        EXPECT_EQ(diamonds->list().getItems().size(), 2u);
+        for (size_t i = 0; i < 6; ++i) EXPECT_EQ(diamonds->cells()[i]->node()->isVisible(), i < 4) << "cell " << i;
+        EXPECT_EQ(textOf(diamonds->cells()[0]->node().get(), "Text_price"), "6元");
+        shoot("felt-shop-diamond-" + size + ".png");
 
-    // Off the phone the diamonds are bought with the plain purchase.
-    tapIn(diamonds->cells()[0]->node().get(), "Button_item");
-    client->advance(0.5);
-    const auto buys = sent<BuyGoodInShopClientMsg>(312);
-    ASSERT_EQ(buys.size(), 1u);
-    EXPECT_EQ(buys[0].nid(), 1);
-    EXPECT_EQ(sentCount(340), 0);
-    EXPECT_EQ(dialogText(), "购买60钻石成功") << "one dialog, from the cell of that goods";
-    EXPECT_EQ(onSceneCount("DZPopupLayer"), 1);
-    EXPECT_EQ(textOf(shop, "Text_diamondnum"), "80");
-    shoot("felt-shop-diamond-bought-1136x640.png");
-    confirmDialog();
-    client->advance(0.5);
-    pressBackUntilLobby();
-    EXPECT_EQ(lobbyText("Text_diamond"), "80");
-    EXPECT_TRUE(client->errors().empty());
+        // Off the phone the diamonds are bought with the plain purchase.
+        tapIn(diamonds->cells()[0]->node().get(), "Button_item");
+        client->advance(0.5);
+        const auto buys = sent<BuyGoodInShopClientMsg>(312);
+        ASSERT_EQ(buys.size(), 1u);
+        EXPECT_EQ(buys[0].nid(), 1);
+        EXPECT_EQ(sentCount(340), 0);
+        EXPECT_EQ(dialogText(), "购买60钻石成功") << "one dialog, from the cell of that goods";
+        EXPECT_EQ(onSceneCount("DZPopupLayer"), 1);
+        EXPECT_EQ(textOf(shop, "Text_diamondnum"), "80");
+        shoot("felt-shop-diamond-bought-" + size + ".png");
+        confirmDialog();
+        client->advance(0.5);
+        pressBackUntilLobby();
+        EXPECT_EQ(lobbyText("Text_diamond"), "80");
+        EXPECT_TRUE(client->errors().empty());
+        client.reset();
+    }
 }
 
 TEST_F(ShopScreensTest, TabsBuildTheirPageOnceSelectedAndOneIsAlwaysSelected) {

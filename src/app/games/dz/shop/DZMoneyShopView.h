@@ -18,7 +18,6 @@ class DZShopModel;
 class DZMoneyShopView : public eng::Node {
 public:
     static constexpr float LINE_HEIGHT = 240;
-    static constexpr size_t CELLS_PER_LINE = 3;
     static constexpr const char* LINE_IMAGE = "dz/image/dz_shop/shop_gzidi1.png";
 
     // Builds the list at once from the model ("DZShopModel" of the registry without one).

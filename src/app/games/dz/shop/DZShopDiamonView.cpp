@@ -7,6 +7,7 @@
 #include "app/games/dz/shop/DZShopLogic.h"
 #include "app/games/dz/shop/DZShopModel.h"
 #include "app/games/dz/shop/DZShopPayment.h"
+#include "app/games/dz/shop/DZShopPurchase.h"
 #include "engine/Log.h"
 #include "engine/ui/ListView.h"
 #include "packages/mvc/Event.h"
@@ -31,20 +32,16 @@ void DZShopDiamonView::init(const DZShopModel* model) {
     list_ = &require<eng::ui::ListView>("ListView_item");
     const float width = list_->getContentSize().width;
     const std::vector<DZShopGoods>* goods = model ? model->getShopItems(shop_tab::Diamond) : nullptr;
-    for (size_t first = 0; goods && first < goods->size(); first += CELLS_PER_LINE) {
-        auto line = std::make_shared<eng::Node>();
-        line->setContentSize({width, LINE_HEIGHT});
-        for (size_t i = 0; i < CELLS_PER_LINE; ++i) {
-            auto cell = std::make_unique<DZShopDiamondCell>([this](const DZShopGoods& g) { buy(g); });
-            const size_t at = first + i;
-            cell->setData(at < goods->size() ? &(*goods)[at] : nullptr);
-            const float centre = width * static_cast<float>(2 * i + 1) / (2 * CELLS_PER_LINE);
-            cell->node()->setPosition({centre - cell->node()->getContentSize().width / 2, 0});
-            line->addChild(cell->node());
-            cells_.push_back(std::move(cell));
-        }
-        list_->pushBackItem(line);
-    }
+    if (goods)
+        DZShopPurchase::linesOfThree<DZShopDiamondCell>(
+            *goods, width,
+            [width] {
+                auto line = std::make_shared<eng::Node>();
+                line->setContentSize({width, LINE_HEIGHT});
+                return line;
+            },
+            [this] { return std::make_unique<DZShopDiamondCell>([this](const DZShopGoods& g) { buy(g); }); },
+            [this](eng::NodePtr line) { list_->pushBackItem(line); }, cells_);
     listen(EVENT_PAY_CALL_FAIL, this, [](const std::string& text) {
         eng::log::info("DZShopDiamondView: payment failed: {}", text);
         payFailed();

@@ -23,7 +23,6 @@ public:
     static constexpr const char* VIEW_NAME = "DZShopDiamondView";
     static constexpr const char* LAYOUT = "dz/dz_shop_diamond";
     static constexpr float LINE_HEIGHT = 156;
-    static constexpr size_t CELLS_PER_LINE = 3;
 
     // Builds the list at once from the model ("DZShopModel" of the registry without one).
     static std::shared_ptr<DZShopDiamonView> create(const DZShopModel* model = nullptr);

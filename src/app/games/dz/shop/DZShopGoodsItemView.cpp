@@ -7,7 +7,6 @@
 #include "app/games/dz/shop/DZShopPurchase.h"
 #include "engine/Actions.h"
 #include "engine/ui/ListView.h"
-#include "packages/mvc/Event.h"
 
 namespace felt {
 
@@ -18,14 +17,7 @@ std::shared_ptr<DZShopGoodsItemView> DZShopGoodsItemView::create(eng::Size size,
 }
 
 void DZShopGoodsItemView::init(eng::Size size, const DZShopModel* model) {
-    setName("DZShopGoodsItemView");
-    setContentSize(size);
-    list_ = eng::ui::ListView::create();
-    list_->setDirection(eng::ui::ScrollDirection::VERTICAL);
-    list_->setContentSize(size);
-    list_->setItemsMargin(0);
-    addChild(list_);
-    listen(EVENT_SHOP_BUY_ITEM, this, [](const ShopBuyItemData& d) { DZShopPurchase::showResult(d); });
+    list_ = DZShopPurchase::setUpPage(*this, "DZShopGoodsItemView", size);
 
     const std::vector<DZShopGoods>* goods = model ? model->getShopItems(shop_tab::Prop) : nullptr;
     if (!goods || goods->empty()) return;

@@ -12,6 +12,8 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/ui/ListView.h"
+#include "packages/mvc/Event.h"
 
 namespace felt {
 
@@ -79,6 +81,18 @@ void DZShopPurchase::showResult(const ShopBuyItemData& result) {
     p.btnData = {{DZCommonWords::get("GLOBAL_DZ_CANCEL_BTN_THINK"), {}, {}},
                  {DZCommonWords::get("GLOBAL_DZ_RETRY_BTN"), {}, [id = result.itemID] { sendBuy(id); }}};
     addToScene(DZPopupLayer::create(std::move(p)));
+}
+
+std::shared_ptr<eng::ui::ListView> DZShopPurchase::setUpPage(eng::Node& page, const char* name, eng::Size size) {
+    page.setName(name);
+    page.setContentSize(size);
+    auto list = eng::ui::ListView::create();
+    list->setDirection(eng::ui::ScrollDirection::VERTICAL);
+    list->setContentSize(size);
+    list->setItemsMargin(0);
+    page.addChild(list);
+    listen(EVENT_SHOP_BUY_ITEM, &page, [](const ShopBuyItemData& d) { showResult(d); });
+    return list;
 }
 
 void DZShopPurchase::openDiamondPopup() { addToScene(DZShopDiamonView::create()); }

@@ -3,12 +3,22 @@
 // player holds, the not-enough-money dialog that leads to the diamond popup, and the answer to a
 // purchase result.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "app/games/dz/shop/DZShopModel.h"
+#include "engine/Node.h"
+#include "engine/Types.h"
+
+namespace eng::ui {
+class ListView;
+}
 
 namespace felt {
 
 class DZCommonModel;
-struct DZShopGoods;
 struct ShopBuyItemData;
 
 class DZShopPurchase {
@@ -29,6 +39,32 @@ public:
     // Result 1: the success toast naming the goods (nothing for a goods the model does not
     // have); result 0: the failure dialog whose retry sends 312 again; anything else: nothing.
     static void showResult(const ShopBuyItemData& result);
+
+    // Sizes a shop page, gives it its list (vertical, no margin) and has it answer every purchase
+    // result while it is on stage.
+    static std::shared_ptr<eng::ui::ListView> setUpPage(eng::Node& page, const char* name, eng::Size size);
+
+    // The goods in lines of three: each line from makeLine, its cells from makeCell filled from the
+    // left (a cell without goods hidden) and spread evenly over the width, the line then handed to
+    // addLine. The cells are kept in `cells`, line by line.
+    template <class Cell>
+    static void linesOfThree(const std::vector<DZShopGoods>& goods, float width, const std::function<eng::NodePtr()>& makeLine,
+                             const std::function<std::unique_ptr<Cell>()>& makeCell,
+                             const std::function<void(eng::NodePtr)>& addLine, std::vector<std::unique_ptr<Cell>>& cells) {
+        constexpr size_t PER_LINE = 3;
+        for (size_t first = 0; first < goods.size(); first += PER_LINE) {
+            eng::NodePtr line = makeLine();
+            for (size_t i = 0; i < PER_LINE; ++i) {
+                auto cell = makeCell();
+                cell->setData(first + i < goods.size() ? &goods[first + i] : nullptr);
+                const float centre = width * static_cast<float>(2 * i + 1) / (2 * PER_LINE);
+                cell->node()->setPosition({centre - cell->node()->getContentSize().width / 2, 0});
+                line->addChild(cell->node());
+                cells.push_back(std::move(cell));
+            }
+            addLine(std::move(line));
+        }
+    }
 
     // A new diamond popup on the running scene.
     static void openDiamondPopup();
