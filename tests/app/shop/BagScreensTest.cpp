@@ -6,6 +6,7 @@
 #include "app/MyApp.h"
 #include "app/games/dz/bag/DZBagPopupView.h"
 #include "app/games/dz/bag/DZBagView.h"
+#include "app/games/dz/mtt/DZMTTContactUserView.h"
 #include "app/games/dz/popup/DZPopupLayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
@@ -159,6 +160,26 @@ TEST_F(BagScreensTest, EachItemTypeIsUsedItsOwnWay) {
     EXPECT_EQ(sentCount(322), 2);
     ASSERT_TRUE(client->runUntil([] { return MTTLobbyStandIn::entered == 1; }, 2));
     EXPECT_TRUE(client->errors().empty());
+}
+
+TEST_F(BagScreensTest, ARealGoodsVoucherAsksForContactDetailsFirst) {
+    boot();
+    logIn();
+    ASSERT_NE(openBag(), nullptr);
+    UpdataOneItemServerMsg voucher;
+    voucher.set_nitemid(88);
+    voucher.set_namount(1);
+    voucher.set_nitemconfigid(104);
+    push(320, voucher);
+    use(openDetail(104));
+    EXPECT_EQ(sentCount(322), 0) << "the form sends it once the details are valid";
+    ASSERT_TRUE(client->runUntil([&] { return client->find("DZMTTContactUserView") != nullptr; }, 1));
+    auto* form = dynamic_cast<DZMTTContactUserView*>(client->find("DZMTTContactUserView"));
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(form->titleText(), nullptr);
+    std::string title;
+    for (const auto& line : form->titleText()->getLineTexts()) title += line;
+    EXPECT_NE(title.find("可获得iphone7一台"), std::string::npos) << title;
 }
 
 TEST_F(BagScreensTest, TheEmptyBagLabelGoesWhenItemsArriveAndComesBackWhenTheLastIsUsedUp) {
