@@ -15,6 +15,7 @@
 #include "app/games/dz/setting/DZSettingView.h"
 #include "app/games/dz/shop/DZShopDiamonView.h"
 #include "app/games/dz/shop/DZShopView.h"
+#include "app/games/dz/sng/DZSNGPopupView.h"
 #include "app/games/dz/table/DZAddTakenChip.h"
 #include "app/games/dz/table/DZTablePlayerInfoView.h"
 #include "app/games/hall/login/LoginGameView.h"
@@ -44,6 +45,7 @@ void registerAppPopups(PopupRegistry& popups) {
     popups.add<DZSettingView>("DZSettingView");
     popups.add<DZShopDiamonView>(DZShopDiamonView::NAME);
     popups.add<DZShopView>(DZShopView::NAME);
+    popups.add(DZSNGPopupView::NAME, [] { return DZSNGPopupView::create({}); });
     popups.add<DZTablePlayerInfoView>("DZTablePlayerInfoView");
     popups.add<LoginGameView>("LoginGameView");
     popups.add<RegisterGameView>("RegisterGameView");

@@ -11,6 +11,8 @@
 #include "app/fw/common/UIHelper.h"
 #include "app/games/dz/room/DZRoomViews.h"
 #include "app/games/dz/hall/DZHallViews.h"
+#include "app/games/dz/mtt/DZMTTMainScene.h"
+#include "app/games/dz/sng/DZSNGMainScene.h"
 #include "app/games/dz/table/TableView.h"
 #include "app/games/hall/login/HallLoginViews.h"
 #include "config.h"
@@ -45,6 +47,8 @@ void MyApp::loadModule() {
     registerDZRoomViews(ViewRegistry::shared());
     registerDZHallViews(ViewRegistry::shared());
     registerDZTableViews(ViewRegistry::shared());
+    registerDZMTTViews(ViewRegistry::shared());
+    registerDZSNGViews(ViewRegistry::shared());
 }
 
 std::shared_ptr<ViewBase> MyApp::run() { return enterScene(config_.defaultSceneName); }

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Renderer.h"
+#include "engine/Texture.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 
@@ -143,6 +144,7 @@ void Director::applySceneChange() {
         if (old->isRunning()) old->onExit();
         old->cleanup();
         keepAlive(std::move(old));
+        sceneChanged_ = true;
     }
     running_->setContentSize(viewport_.visibleSize);
     running_->onEnter();
@@ -154,11 +156,20 @@ void Director::keepAlive(std::shared_ptr<Node> node) {
 }
 
 void Director::flushReleased() {
+    if (released_.empty()) return;
     // Destroying nodes may release more nodes; loop until quiet.
     while (!released_.empty()) {
         auto batch = std::move(released_);
         released_.clear();
         batch.clear();
+    }
+    // What only the released nodes showed need not stay in memory.
+    auto& textures = TextureCache::getInstance();
+    textures.trim();
+    if (sceneChanged_) {
+        sceneChanged_ = false;
+        log::debug("Director: {} KiB of textures held after entering {} ({} KiB shown)", textures.bytesHeld() / 1024,
+                   running_ ? running_->getName() : std::string("no scene"), textures.bytesInUse() / 1024);
     }
 }
 

@@ -102,6 +102,7 @@ private:
     std::shared_ptr<Clock> clock_;
     std::shared_ptr<Scene> running_, next_;
     std::vector<std::shared_ptr<Node>> released_;
+    bool sceneChanged_ = false;
 
     Size design_{1136, 640};
     ResolutionPolicy policy_ = ResolutionPolicy::FIXED_HEIGHT;

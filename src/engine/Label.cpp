@@ -433,7 +433,7 @@ void Label::rasterize(SDL_Renderer* renderer) {
         }
     }
     SDL_UnlockSurface(surf);
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, surf);
+    SDL_Texture* tex = createTexture(renderer, surf);
     SDL_FreeSurface(surf);
     if (!tex) {
         log::error("Label: cannot make a texture: {}", SDL_GetError());

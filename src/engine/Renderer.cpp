@@ -8,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/SoftBlit.h"
 #include "engine/Texture.h"
 
 namespace eng {
@@ -125,6 +126,18 @@ void Renderer::drawTexture(SDL_Texture* tex, const Rect* src, const Rect& dst, c
     Rect s = src ? *src : Rect(0, 0, static_cast<float>(tw), static_cast<float>(th));
     SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
     SDL_SetTextureAlphaMod(tex, mod.a);
+    // Opaque images are kept unblended (see the texture cache); drawn see-through they blend.
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(tex, &blend);
+    const bool fadeOpaque = blend == SDL_BLENDMODE_NONE && mod.a < 255;
+    if (fadeOpaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    struct Restore {
+        SDL_Texture* t;
+        bool on;
+        ~Restore() {
+            if (on) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        }
+    } restore{tex, fadeOpaque};
     ++drawCalls_;
     // Axis-aligned (the common case): the renderer's fast copy path.
     if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f) {
@@ -139,7 +152,11 @@ void Renderer::drawTexture(SDL_Texture* tex, const Rect* src, const Rect& dst, c
         if (p1.y > p0.y) flip |= SDL_FLIP_VERTICAL;  // y-up design space: top edge should be above
         SDL_Rect sr{static_cast<int>(s.origin.x), static_cast<int>(s.origin.y), static_cast<int>(s.size.width),
                     static_cast<int>(s.size.height)};
-        SDL_RenderCopyExF(renderer_, tex, &sr, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        // The software renderer's Ex path copies, scales and rotates through temporary surfaces
+        // even at no angle: only a mirrored image takes it.
+        if (surface_ && softCopy(tex, sr, d, mod, flip)) return;
+        if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, tex, &sr, &d);
+        else SDL_RenderCopyExF(renderer_, tex, &sr, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
     // Rotated or skewed: two textured triangles.
@@ -154,6 +171,39 @@ void Renderer::drawTexture(SDL_Texture* tex, const Rect* src, const Rect& dst, c
                         vert(dst.maxX(), dst.minY(), u1, v1), vert(dst.minX(), dst.minY(), u0, v1)};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, tex, vs, 4, idx, 6);
+}
+
+bool Renderer::softCopy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, Color4B mod, int flip) {
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    if (SDL_QueryTexture(tex, &format, &access, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        access != SDL_TEXTUREACCESS_STREAMING || surface_->format->format != SDL_PIXELFORMAT_ARGB8888)
+        return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(tex, &blend);
+    // What SDL has queued lands first, so the order of drawing holds.
+    SDL_RenderFlush(renderer_);
+    SoftBlitParams p;
+    p.src = {src.x, src.y, src.w, src.h};
+    p.dst = {static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+    if (!clips_.empty()) {
+        const Rect& c = clips_.back();
+        const int x0 = static_cast<int>(std::floor(c.minX())), y0 = static_cast<int>(std::floor(c.minY()));
+        p.clip = {x0, y0, static_cast<int>(std::ceil(c.maxX())) - x0, static_cast<int>(std::ceil(c.maxY())) - y0};
+    } else {
+        p.clip = {0, 0, surface_->w, surface_->h};
+    }
+    p.mod = mod;
+    p.blend = blend != SDL_BLENDMODE_NONE || mod.a < 255;
+    p.flipX = flip & SDL_FLIP_HORIZONTAL;
+    p.flipY = flip & SDL_FLIP_VERTICAL;
+    softBlit(static_cast<const uint32_t*>(pixels), tw, th, pitch / 4, static_cast<uint32_t*>(surface_->pixels),
+             surface_->w, surface_->h, surface_->pitch / 4, p);
+    SDL_UnlockTexture(tex);
+    return true;
 }
 
 void Renderer::fillRect(const Rect& dst, const AffineTransform& world, Color4B color) {

@@ -12,6 +12,8 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Window;
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace eng {
 
@@ -75,6 +77,8 @@ private:
 
     // Design space -> pixels.
     AffineTransform toPixels() const;
+    // Draws straight into the offscreen surface; false when the texture is not one it can read.
+    bool softCopy(SDL_Texture* tex, const ::SDL_Rect& src, const ::SDL_FRect& dst, Color4B mod, int flip);
     void applyClip();
 };
 

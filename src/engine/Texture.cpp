@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 #include "engine/Log.h"
@@ -121,20 +123,69 @@ void TextureCache::setRasterCacheDir(const std::string& dir) { rasterCacheDir_ =
 
 TexturePtr TextureCache::get(const std::string& name) {
     if (name.empty()) return nullptr;
-    if (auto it = cache_.find(name); it != cache_.end()) return it->second;
+    if (auto it = cache_.find(name); it != cache_.end()) {
+        it->second.lastUse = ++useTick_;
+        return it->second.texture;
+    }
     if (!renderer_) return nullptr;  // not an error of the image: try again once there is a renderer
     std::string why;
     TexturePtr t = load(name, why);
-    if (t) cache_[name] = t;
+    if (t) cache_[name] = Entry{t, ++useTick_};
     else if (reported_.insert(name).second) log::warn("TextureCache: {}: {}", name, why);
     return t;
 }
 
+namespace {
+
+bool isOpaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    if (s->format->BytesPerPixel != 4) return false;
+    const Uint32 mask = s->format->Amask;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & mask) != mask) {
+                opaque = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
+
+}  // namespace
+
+SDL_Texture* createTexture(SDL_Renderer* r, SDL_Surface* s) {
+    if (!r || !s) return nullptr;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE))
+        return SDL_CreateTextureFromSurface(r, s);
+    SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return nullptr;
+    SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
+    bool ok = tex != nullptr;
+    if (ok) {
+        if (SDL_MUSTLOCK(argb)) SDL_LockSurface(argb);
+        ok = SDL_UpdateTexture(tex, nullptr, argb->pixels, argb->pitch) == 0;
+        if (SDL_MUSTLOCK(argb)) SDL_UnlockSurface(argb);
+    }
+    if (argb != s) SDL_FreeSurface(argb);
+    if (!ok && tex) {
+        SDL_DestroyTexture(tex);
+        tex = nullptr;
+    }
+    return tex;
+}
+
 TexturePtr TextureCache::fromSurface(SDL_Surface* s, Size size) {
     if (!s || !renderer_) return nullptr;
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_Texture* tex = createTexture(renderer_, s);
     if (!tex) return nullptr;
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    // An image without a see-through pixel is copied, not blended: far cheaper in software, and
+    // the renderer blends it again whenever it is drawn see-through.
+    SDL_SetTextureBlendMode(tex, isOpaque(s) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     return std::make_shared<Texture>(tex, s->w, s->h, size, renderer_);
 }
@@ -303,59 +354,139 @@ void TextureCache::addPrebuiltRasterDir(const std::string& dir) {
         prebuiltDirs_.push_back(dir);
 }
 
-TexturePtr TextureCache::load(const std::string& name, std::string& why) {
+TextureCache::Decoded TextureCache::decode(const std::string& name) const {
+    Decoded d;
     std::string path = resolve(name);
     if (path.empty()) {
         path = resolve(stemOf(name) + ".svg");
         if (path.empty()) {
-            why = "no such image (nor an .svg of the same name)";
-            return nullptr;
+            d.why = "no such image (nor an .svg of the same name)";
+            return d;
         }
     }
-    if (endsWithNoCase(path, ".svg")) {
-        SvgSource svg;
-        if (!readSvgFile(path, svg, why)) return nullptr;
-        int pw = 0, ph = 0;
-        if (!svgPixelSize(svg, scale_, pw, ph))
-            log::warn("TextureCache: {} at {}x{} pixels is too large; rasterised smaller", name, pw, ph);
-        const std::string file = rasterFileName(svg, pw, ph);
-        // Art rasterised ahead of time (at build) comes first; then what earlier runs kept. Large
-        // images rasterise slowly (a full-screen table takes ~100 ms at 1x).
-        SDL_Surface* s = nullptr;
-        for (const auto& dir : prebuiltDirs_)
-            if ((s = loadRasterFile((fs::path(dir) / file).string(), pw, ph))) break;
-        std::string cached;
-        if (!s && !rasterCacheDir_.empty() && static_cast<int64_t>(pw) * ph >= RASTER_CACHE_MIN_PIXELS) {
-            cached = (fs::path(rasterCacheDir_) / file).string();
-            s = loadRasterFile(cached, pw, ph);
-            if (s) cached.clear();
-        }
-        if (!s) {
-            s = rasteriseSvg(svg, pw, ph);
-            ++rasterised_;
-        }
-        if (!s) {
-            why = "cannot rasterise " + path + ": " + IMG_GetError();
-            return nullptr;
-        }
-        if (!cached.empty()) saveRaster(s, cached);
-        TexturePtr t = fromSurface(s, {svg.width, svg.height});
-        SDL_FreeSurface(s);
-        if (!t) why = std::string("cannot make a texture: ") + SDL_GetError();
-        return t;
+    if (!endsWithNoCase(path, ".svg")) {
+        d.surface = IMG_Load(path.c_str());
+        if (!d.surface) d.why = "cannot decode " + path + ": " + IMG_GetError();
+        else d.size = {static_cast<float>(d.surface->w), static_cast<float>(d.surface->h)};
+        return d;
     }
-    SDL_Surface* s = IMG_Load(path.c_str());
+    SvgSource svg;
+    if (!readSvgFile(path, svg, d.why)) return d;
+    int pw = 0, ph = 0;
+    if (!svgPixelSize(svg, scale_, pw, ph))
+        log::warn("TextureCache: {} at {}x{} pixels is too large; rasterised smaller", name, pw, ph);
+    const std::string file = rasterFileName(svg, pw, ph);
+    // Art rasterised ahead of time (at build) comes first; then what earlier runs kept. Large
+    // images rasterise slowly (a full-screen table takes ~100 ms at 1x).
+    SDL_Surface* s = nullptr;
+    for (const auto& dir : prebuiltDirs_)
+        if ((s = loadRasterFile((fs::path(dir) / file).string(), pw, ph))) break;
+    std::string cached;
+    if (!s && !rasterCacheDir_.empty() && static_cast<int64_t>(pw) * ph >= RASTER_CACHE_MIN_PIXELS) {
+        cached = (fs::path(rasterCacheDir_) / file).string();
+        s = loadRasterFile(cached, pw, ph);
+        if (s) cached.clear();
+    }
     if (!s) {
-        why = "cannot decode " + path + ": " + IMG_GetError();
+        s = rasteriseSvg(svg, pw, ph);
+        d.rasterised = true;
+    }
+    if (!s) {
+        d.why = "cannot rasterise " + path + ": " + IMG_GetError();
+        return d;
+    }
+    if (!cached.empty()) saveRaster(s, cached);
+    d.surface = s;
+    d.size = {svg.width, svg.height};
+    return d;
+}
+
+TexturePtr TextureCache::adopt(Decoded& d, std::string& why) {
+    if (d.rasterised) ++rasterised_;
+    if (!d.surface) {
+        why = d.why;
         return nullptr;
     }
-    TexturePtr t = fromSurface(s, {static_cast<float>(s->w), static_cast<float>(s->h)});
-    SDL_FreeSurface(s);
+    TexturePtr t = fromSurface(d.surface, d.size);
+    SDL_FreeSurface(d.surface);
+    d.surface = nullptr;
     if (!t) why = std::string("cannot make a texture: ") + SDL_GetError();
     return t;
 }
 
+TexturePtr TextureCache::load(const std::string& name, std::string& why) {
+    Decoded d = decode(name);
+    return adopt(d, why);
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& names) {
+    if (!renderer_) return;
+    std::vector<std::string> todo;
+    std::unordered_set<std::string> seen;
+    for (const auto& n : names)
+        if (!n.empty() && !cache_.contains(n) && !reported_.contains(n) && seen.insert(n).second) todo.push_back(n);
+    if (todo.empty()) return;
+    // The image loaders initialise themselves on first use; do that here, not in a race.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    std::vector<Decoded> out(todo.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < todo.size();) out[i] = decode(todo[i]);
+    };
+    const size_t workers = std::min<size_t>(todo.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    std::vector<std::thread> pool;
+    for (size_t k = 1; k < workers; ++k) {
+        try {
+            pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // fewer threads; this one still works through the list
+        }
+    }
+    work();
+    for (auto& t : pool) t.join();
+    for (size_t i = 0; i < todo.size(); ++i) {
+        std::string why;
+        if (TexturePtr t = adopt(out[i], why)) cache_[todo[i]] = Entry{std::move(t), ++useTick_};
+    }
+}
+
 void TextureCache::remove(const std::string& name) { cache_.erase(name); }
+
+namespace {
+size_t bytesOf(const TexturePtr& t) { return static_cast<size_t>(t->pixelWidth()) * static_cast<size_t>(t->pixelHeight()) * 4; }
+}  // namespace
+
+void TextureCache::trim() {
+    std::vector<std::pair<uint64_t, const std::string*>> idle;
+    size_t idleBytes = 0;
+    for (const auto& [name, e] : cache_)
+        if (e.texture.use_count() == 1) {
+            idle.emplace_back(e.lastUse, &name);
+            idleBytes += bytesOf(e.texture);
+        }
+    if (idleBytes <= idleBudget_) return;
+    std::sort(idle.begin(), idle.end());  // least recently used first
+    std::vector<std::string> gone;
+    for (const auto& [use, name] : idle) {
+        if (idleBytes <= idleBudget_) break;
+        idleBytes -= bytesOf(cache_.at(*name).texture);
+        gone.push_back(*name);
+    }
+    for (const auto& n : gone) cache_.erase(n);
+}
+
+size_t TextureCache::bytesHeld() const {
+    size_t n = 0;
+    for (const auto& [name, e] : cache_) n += bytesOf(e.texture);
+    return n;
+}
+
+size_t TextureCache::bytesInUse() const {
+    size_t n = 0;
+    for (const auto& [name, e] : cache_)
+        if (e.texture.use_count() > 1) n += bytesOf(e.texture);
+    return n;
+}
 
 void TextureCache::clear() {
     cache_.clear();

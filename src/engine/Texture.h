@@ -2,6 +2,7 @@
 // Textures by name. Images are named as the game names them ("dz/image/dz_desk/desk_cm1.png");
 // the cache finds the file under its search paths, falls back to the .svg of the same stem, and
 // rasterises SVG at the screen's scale so art stays crisp at any window size.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -59,6 +60,10 @@ SDL_Surface* loadRasterFile(const std::string& file, int pw, int ph);
 // Atomic (written beside and renamed), from any thread.
 void saveRaster(SDL_Surface* s, const std::string& path);
 
+// A texture of the surface's pixels. On a software renderer it is kept as ARGB8888 pixels the
+// renderer can read directly (see Renderer::drawTexture); elsewhere it is the renderer's own.
+SDL_Texture* createTexture(SDL_Renderer* r, SDL_Surface* s);
+
 class TextureCache {
 public:
     static TextureCache& getInstance();
@@ -80,12 +85,25 @@ public:
     // of the same stem. PNG and JPEG load as they are; SVG is rasterised at pixelScale().
     // Null when the image is missing or unreadable (logged once per name); drawing null draws nothing.
     TexturePtr get(const std::string& name);
+    // Decodes on worker threads the images of `names` that are not cached yet, and caches them: a
+    // screen about to be built then finds its pictures ready instead of decoding them one by one.
+    // What cannot be loaded is left to get(), which reports it.
+    void prefetch(const std::vector<std::string>& names);
     // Makes a texture from a surface (the caller keeps the surface); size is in design units.
     TexturePtr fromSurface(SDL_Surface* s, Size size);
     void remove(const std::string& name);
     // Drops every cached texture (a new renderer or a new scale); holders keep theirs alive.
     void clear();
     size_t size() const { return cache_.size(); }
+
+    // Textures nothing but the cache holds are kept, most recently used first, up to this many
+    // bytes; trim() lets the rest go (the director calls it when nodes are released).
+    void setIdleBudget(size_t bytes) { idleBudget_ = bytes; }
+    size_t idleBudget() const { return idleBudget_; }
+    void trim();
+    // Pixel bytes of the textures the cache holds, and of those that something else holds too.
+    size_t bytesHeld() const;
+    size_t bytesInUse() const;
     // Changes whenever the cache is emptied: holders of a texture by name fetch it again.
     uint64_t generation() const { return generation_; }
 
@@ -107,11 +125,26 @@ private:
     std::vector<std::string> prebuiltDirs_;
     uint64_t rasterised_ = 0;
     std::vector<std::string> paths_;
-    std::unordered_map<std::string, TexturePtr> cache_;
+    struct Entry {
+        TexturePtr texture;
+        uint64_t lastUse = 0;
+    };
+    std::unordered_map<std::string, Entry> cache_;
+    uint64_t useTick_ = 0;
+    size_t idleBudget_ = 16u << 20;
     std::unordered_set<std::string> reported_;
 
+    // An image's pixels, made without touching the cache or the renderer (any thread).
+    struct Decoded {
+        SDL_Surface* surface = nullptr;  // null with the reason in `why`
+        Size size;
+        bool rasterised = false;
+        std::string why;
+    };
+    Decoded decode(const std::string& name) const;
     // Null with the reason in `why` when the image cannot be made.
     TexturePtr load(const std::string& name, std::string& why);
+    TexturePtr adopt(Decoded& d, std::string& why);
 };
 
 }  // namespace eng

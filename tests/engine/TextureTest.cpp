@@ -9,6 +9,7 @@
 #include "HeadlessFixture.h"
 #include "LogCapture.h"
 #include "engine/LayerColor.h"
+#include "engine/Scene.h"
 #include "engine/Sprite.h"
 
 namespace eng::test {
@@ -142,6 +143,102 @@ INSTANTIATE_TEST_SUITE_P(Texture, TextureMissing,
                          ::testing::Values(MissingCase{"img/nothing_here.png", "no such image"},
                                            MissingCase{"img/no_size.svg", "without a size"},
                                            MissingCase{"broken.png", "cannot decode"}),
+                         [](const auto& p) { return "case" + std::to_string(p.index); });
+
+// Images decoded ahead on worker threads are the same textures get() would make; what cannot be
+// loaded is left for get() to report, once.
+TEST_F(TextureTest, PrefetchCachesWhatLoadsAndLeavesFailuresToGet) {
+    auto& cache = TextureCache::getInstance();
+    cache.clear();
+    std::ofstream(dir / "unreadable.png") << "not a png either";  // reported once per run: a name of its own
+    cache.prefetch({"both.png", "photo.jpg", "dir.v2/tile.png", "img/nothing_here.png", "unreadable.png", "both.png"});
+    EXPECT_EQ(cache.size(), 3u);
+    EXPECT_EQ(logged->problems(""), 0) << logged->text();
+    for (const char* name : {"both.png", "photo.jpg", "dir.v2/tile.png"}) {
+        auto ahead = cache.get(name);
+        ASSERT_TRUE(ahead) << name;
+        cache.remove(name);
+        auto now = cache.get(name);
+        ASSERT_TRUE(now) << name;
+        EXPECT_EQ(ahead->pixelWidth(), now->pixelWidth()) << name;
+        EXPECT_EQ(ahead->pixelHeight(), now->pixelHeight()) << name;
+        EXPECT_EQ(ahead->size(), now->size()) << name;
+    }
+    EXPECT_EQ(cache.get("unreadable.png"), nullptr);
+    EXPECT_EQ(logged->problems(""), 1) << logged->text();
+}
+
+// Keeps the cache's idle budget as it was for the other tests.
+class TextureBudgetTest : public TextureTest {
+protected:
+    void SetUp() override {
+        TextureTest::SetUp();
+        saved = TextureCache::getInstance().idleBudget();
+        for (const char* n : {"a.png", "b.png", "c.png"}) writeImage(dir / n, 16, 16, {1, 2, 3, 255}, false);
+        TextureCache::getInstance().clear();
+    }
+    void TearDown() override {
+        TextureCache::getInstance().setIdleBudget(saved);
+        TextureTest::TearDown();
+    }
+    static ScenePtr sceneShowing(std::initializer_list<const char*> images) {
+        auto s = Scene::create();
+        for (const char* n : images) s->addChild(Sprite::create(n));
+        return s;
+    }
+    static bool cached(const char* name) {
+        auto& cache = TextureCache::getInstance();
+        const size_t before = cache.size();
+        cache.prefetch({name});  // adds nothing when it is cached
+        const bool was = cache.size() == before;
+        if (!was) cache.remove(name);
+        return was;
+    }
+    size_t saved = 0;
+};
+
+TEST_F(TextureBudgetTest, SceneChangeReleasesWhatOnlyTheOldSceneShowed) {
+    auto& cache = TextureCache::getInstance();
+    auto& d = Director::getInstance();
+    cache.setIdleBudget(0);
+    d.replaceScene(sceneShowing({"a.png", "b.png"}));
+    frame(0.016f);
+    d.replaceScene(sceneShowing({"b.png", "c.png"}));
+    frame(0.016f);
+    EXPECT_FALSE(cached("a.png"));
+    EXPECT_TRUE(cached("b.png"));
+    EXPECT_TRUE(cached("c.png"));
+    EXPECT_EQ(cache.bytesHeld(), 2u * 16 * 16 * 4);
+    EXPECT_EQ(cache.bytesInUse(), cache.bytesHeld());
+}
+
+struct BudgetCase {
+    size_t budget;
+    bool keepsA, keepsB;  // a was used before b; neither is shown any more
+};
+
+class TextureBudget : public TextureBudgetTest, public ::testing::WithParamInterface<BudgetCase> {};
+
+TEST_P(TextureBudget, KeepsTheMostRecentlyUsedIdleTexturesWithinIt) {
+    const BudgetCase& c = GetParam();
+    auto& cache = TextureCache::getInstance();
+    auto& d = Director::getInstance();
+    cache.setIdleBudget(c.budget);
+    d.replaceScene(sceneShowing({"a.png"}));
+    frame(0.016f);
+    d.replaceScene(sceneShowing({"b.png"}));
+    frame(0.016f);
+    d.replaceScene(sceneShowing({"c.png"}));
+    frame(0.016f);
+    EXPECT_EQ(cached("a.png"), c.keepsA);
+    EXPECT_EQ(cached("b.png"), c.keepsB);
+    EXPECT_TRUE(cached("c.png"));
+}
+
+constexpr size_t IMAGE_BYTES = 16 * 16 * 4;
+INSTANTIATE_TEST_SUITE_P(Texture, TextureBudget,
+                         ::testing::Values(BudgetCase{0, false, false}, BudgetCase{IMAGE_BYTES, false, true},
+                                           BudgetCase{2 * IMAGE_BYTES, true, true}),
                          [](const auto& p) { return "case" + std::to_string(p.index); });
 
 }  // namespace

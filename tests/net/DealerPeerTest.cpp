@@ -28,7 +28,7 @@ class TableClient {
 public:
     TableClient(NetTest& test, std::shared_ptr<NetManager> net, std::function<double()> clock) : net_(std::move(net)) {
         for (uint16_t id : {202, 204, 206, 208, 211, 212, 213, 216, 220, 221, 222, 223, 224, 225, 227, 228, 229, 230,
-                            231, 233, 235, 237, 239, 301})
+                            231, 233, 235, 237, 239, 249, 261, 301})
             net_->addEventListener(id, [this, id, clock](const NetPacket& p) {
                 frames.push_back({id, std::string(p.body), clock()});
             });
@@ -129,6 +129,19 @@ protected:
         c.sit(freeSeat(id), money);
         EXPECT_TRUE(runUntil([&] { return c.count(235, from) > 0; }));
         return c.all<BecomePlayerServerMsg>(235, from).at(0);
+    }
+
+    // One answer to the whole sit-and-go list: the dealer's or the scenario's.
+    void expectSngList(TableClient& c, const std::string& firstName) {
+        QuerySNGMatchInfoClientMsg q;
+        q.set_nmatchid(0);
+        c.send(247, q);
+        ASSERT_TRUE(runUntil([&] { return c.count(249) > 0; }));
+        runUntil([] { return false; }, 0.3);
+        EXPECT_EQ(c.count(249), 1u);
+        const auto list = c.last<UpdataAllSNGMatchInfoServerMsg>(249);
+        ASSERT_GE(list.sngmatch_size(), 1);
+        EXPECT_EQ(list.sngmatch(0).name(), firstName);
     }
 };
 
@@ -441,6 +454,32 @@ TEST_F(DealerPeer, PropsArePaidFromTheChipsAndTalkGoesToTheTable) {
     EXPECT_EQ(said.naccountid(), ME);
     EXPECT_EQ(said.strtalk(), "你好");
     EXPECT_EQ(said.nfaceid(), 0);
+}
+
+// The scenario's own tournament list is what a peer without the dealer's tournaments answers.
+class DealerPeerWithoutTournaments : public DealerPeer {
+protected:
+    Scenario scenario() override {
+        Scenario s = DealerPeer::scenario();
+        s.dealer->tournaments = false;
+        return s;
+    }
+};
+
+TEST_F(DealerPeer, TheDealerAnswersTheTournamentListsAndTakesTheSignUp) {
+    auto c = client();
+    expectSngList(*c, "九人快速赛");
+    EnrollMatchClientMsg join;
+    join.set_nmatchid(2001);
+    c->send(260, join);
+    ASSERT_TRUE(runUntil([&] { return c->count(261) > 0; }));
+    EXPECT_EQ(c->last<EnrollMatchResultServerMsg>(261).result(), 1);
+    EXPECT_EQ(server->dealer()->record(ME).chips, DealerOptions().startChips - 1100);
+}
+
+TEST_F(DealerPeerWithoutTournaments, TheScenarioAnswersTheTournamentLists) {
+    auto c = client();
+    expectSngList(*c, "六人快速赛");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // The plain records of the local dealer: its options, the rooms and tables it runs, and what it
 // keeps about each player (the human and the bots).
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +21,13 @@ struct DealerOptions {
     int64_t startChips = 200000;
     // Replaces the blinds of the first beginner room (0: as listed); its take-ins follow.
     dealer::Blinds blinds{0, 0};
+    // Tournaments: sit-and-go and scheduled ones.
+    bool tournaments = true;
+    double levelTime = 60;   // seconds of each blind level
+    double sngWait = 15;     // bots fill a sit-and-go this long after its first player signed up
+    double mttStart = 300;   // the first scheduled tournament starts this long after the dealer
+    int mttSize = 20;        // entrants the bots fill it up to
+    int64_t epoch = 0;       // server time (Unix seconds) of the dealer's clock at 0; 0 = now
 };
 
 struct TableSetup {
@@ -29,6 +37,8 @@ struct TableSetup {
     dealer::Blinds blinds;
     int64_t minTake = 0, maxTake = 0, defTake = 0;
     int bots = 0;  // bots this table keeps
+    int64_t matchId = 0;
+    int matchType = 0;  // 1 scheduled tournament, 2 sit-and-go
 };
 
 struct RoomSpec {
@@ -51,6 +61,9 @@ struct PlayerRecord {
     int64_t hands = 0, won = 0, profit = 0, biggestPot = 0, biggestWin = 0;
     std::vector<int64_t> bestCards;
     uint32_t bestValue = 0;
+    // Tournaments finished: how many, in the prizes, the best place, first, second and third places.
+    int64_t matches = 0, inPrizes = 0, bestPlace = 0;
+    std::array<int64_t, 3> podium{};
 };
 
 }  // namespace felt::testserver

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 
 #include "Bot.h"
@@ -85,13 +86,27 @@ void DealerTable::seatBot(int64_t pid, int64_t stack) {
     for (int s = 0; s < dealer::SEATS; ++s)
         if (owners_[static_cast<size_t>(s)].pid == 0 && !core_.seat(s).occupied) free.push_back(s);
     if (free.empty()) return;
-    const int s = free[rng_.below(free.size())];
-    core_.sit(s, pid, stack);
-    owners_[static_cast<size_t>(s)] = Owner{pid, true, false, stack, stack, 0};
+    seatAt(pid, free[rng_.below(free.size())], stack, true);
+}
+
+void DealerTable::seatAt(int64_t pid, int s, int64_t stack, bool bot) {
+    if (!core_.sit(s, pid, stack)) return;
+    owners_[static_cast<size_t>(s)] = Owner{pid, bot, false, stack, stack, 0};
     announceSeat(s);
 }
 
+int64_t DealerTable::unseat(int64_t pid) {
+    const int s = seatOf(pid);
+    return s < 0 ? 0 : vacate(s);
+}
+
+void DealerTable::setBlinds(dealer::Blinds b) {
+    setup_.blinds = b;
+    core_.setBlinds(b);
+}
+
 bool DealerTable::active() const {
+    if (match_.betweenHands) return true;
     if (!viewers_.empty() || !entries_.empty()) return true;
     return std::any_of(owners_.begin(), owners_.end(), [](const Owner& o) { return o.pid != 0 && !o.bot; });
 }
@@ -156,7 +171,8 @@ void DealerTable::buildTable(EnterGameResultServerMsg& m, int64_t pid, bool refr
         m.set_remainopertime(0);
     }
     fillInfo(*m.mutable_tableinfo());
-    for (const auto& prop : PROPS) {
+    // No props at a tournament table.
+    for (const auto& prop : setup_.matchId == 0 ? std::span<const Prop>(PROPS) : std::span<const Prop>()) {
         auto* item = m.add_items();
         item->set_nid(prop.id);
         item->set_nindex(prop.id);
@@ -165,8 +181,8 @@ void DealerTable::buildTable(EnterGameResultServerMsg& m, int64_t pid, bool refr
         item->set_name(prop.name);
         item->set_resource("");
     }
-    m.set_matchid(0);
-    m.set_matchtype(0);
+    m.set_matchid(setup_.matchId);
+    m.set_matchtype(setup_.matchType);
     m.set_isrefresh(refresh ? 1 : 0);
 }
 
@@ -193,7 +209,7 @@ int64_t DealerTable::vacate(int s) {
     const bool inHand = core_.inHand() && core_.seat(s).inHand;
     const int64_t back = core_.stand(s);
     Owner& o = owners_[static_cast<size_t>(s)];
-    if (!o.bot) hub_.record(o.pid).profit += back - o.brought;
+    if (!o.bot && setup_.matchId == 0) hub_.record(o.pid).profit += back - o.brought;
     o = Owner{};
     drain();
     // In a hand the fold goes out first, then the empty seat.
@@ -311,7 +327,7 @@ void DealerTable::timeout(int s) {
     Owner& o = owners_[static_cast<size_t>(s)];
     turnSent_ = false;
     core_.act(s, core_.timeoutOp(s), 0);
-    if (++o.timeouts >= 2) {
+    if (++o.timeouts >= 2 && watching(o.pid)) {
         SendNoticeServerMsg notice;
         notice.set_noticeid(1);
         hub_.send(o.pid, notice);
@@ -433,7 +449,7 @@ double DealerTable::deliver(const Event& e) {
     }
     if (std::holds_alternative<ev::HandEnded>(e)) {
         for (const Owner& o : owners_)
-            if (o.pid != 0 && !o.bot) ++hub_.record(o.pid).hands;
+            if (o.pid != 0 && !o.bot && setup_.matchId == 0) ++hub_.record(o.pid).hands;
         nextHandAt_ = now_ + options_.handPause;
         return 0;
     }
@@ -448,6 +464,8 @@ void DealerTable::afterHand() {
     for (int s = 0; s < dealer::SEATS; ++s)
         if (std::exchange(resync_[static_cast<size_t>(s)], false) && owners_[static_cast<size_t>(s)].pid != 0)
             announceSeat(s);
+    // A tournament keeps its broke players and brings no bots.
+    if (match_.betweenHands) return;
     for (int s = 0; s < dealer::SEATS; ++s) {
         Owner& o = owners_[static_cast<size_t>(s)];
         if (o.pid == 0) continue;
@@ -487,7 +505,9 @@ void DealerTable::afterHand() {
 
 void DealerTable::startHand() {
     afterHand();
-    if (!core_.canStart()) {
+    // The tournament goes first: it takes out the broke and moves players, which decides whether
+    // a hand can start.
+    if ((match_.betweenHands && !match_.betweenHands(*this)) || !core_.canStart()) {
         nextHandAt_ = now_ + 1.0;
         return;
     }
@@ -508,13 +528,15 @@ void DealerTable::update(double now) {
         buildTable(m, pid, refresh);
         addViewer(pid);
         hub_.send(pid, m);
+        if (match_.entered) match_.entered(pid);
     }
     entries_.clear();
     if (core_.inHand()) {
         if (!turnSent_) return;
-        if (owners_[static_cast<size_t>(turnSeat_)].bot) {
+        const Owner& o = owners_[static_cast<size_t>(turnSeat_)];
+        if (o.bot) {
             if (now_ + 1e-9 >= botAt_) botAct(turnSeat_);
-        } else if (now_ + 1e-9 >= deadline_) {
+        } else if (now_ + 1e-9 >= deadline_ || (setup_.matchId != 0 && !watching(o.pid))) {
             timeout(turnSeat_);
         }
         return;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -25,7 +26,15 @@ class WantTalkClientMsg;
 
 namespace felt::testserver {
 
+class DealerTable;
 class DealerTables;
+
+// A tournament's say at its tables: whether the next hand may start (it moves players and sets
+// the blinds first), and what follows the whole table a player was sent.
+struct MatchHooks {
+    std::function<bool(DealerTable&)> betweenHands;
+    std::function<void(int64_t pid)> entered;
+};
 
 class DealerTable {
 public:
@@ -46,6 +55,17 @@ public:
 
     // A bot at a free seat, at once (the table at start).
     void seatBot(int64_t pid, int64_t stack);
+    // Tournament tables: no take-ins, no top-ups, nobody stood up when broke; a seated player who
+    // does not watch the table is folded (or checked) at once.
+    void setMatch(MatchHooks hooks) { match_ = std::move(hooks); }
+    void seatAt(int64_t pid, int seat, int64_t stack, bool bot);
+    // Frees the player's seat between hands and gives back his stack, to nobody's chips.
+    int64_t unseat(int64_t pid);
+    void stopWatching(int64_t pid) { dropViewer(pid); }
+    void setBlinds(dealer::Blinds b);
+    int64_t playerAt(int seat) const { return owners_[static_cast<size_t>(seat)].pid; }
+    const std::vector<int64_t>& viewerIds() const { return viewers_; }
+    void tell(const google::protobuf::Message& msg) { broadcast(msg); }
     // The whole table (221) as soon as the messages already on their way have gone out.
     void enter(int64_t pid, bool refresh);
     // Stands up when seated, stops watching; the chips go back to the player.
@@ -88,6 +108,7 @@ private:
     void dropViewer(int64_t pid);
 
     DealerTables& hub_;
+    MatchHooks match_;
     TableSetup setup_;
     DealerOptions options_;
     dealer::Table core_;

@@ -6,6 +6,7 @@
 
 #include "DealerShop.h"
 #include "DealerTable.h"
+#include "DealerTournaments.h"
 #include "Rng.h"
 #include "proto/Commands.h"
 
@@ -93,6 +94,7 @@ DealerTables::DealerTables(DealerOptions options, Sender send)
             tables_.emplace(t.id, std::move(table));
         }
     }
+    if (options_.tournaments) tournaments_ = std::make_unique<DealerTournaments>(*this, options_);
 }
 
 DealerTables::~DealerTables() = default;
@@ -186,6 +188,7 @@ bool DealerTables::onFrame(int conn, uint16_t id, const std::string& body) {
         login(conn, body);
         return true;
     }
+    if (tournaments_ && tournaments_->onFrame(playerOf(conn), id, body)) return true;
     if (const int64_t p = playerOf(conn); p != 0 && shop_->onFrame(p, id, body)) return true;
     static constexpr uint16_t HANDLED[] = {203, 205, 207, 209, 210, 226, 232, 234, 236, 238, 300};
     if (std::find(std::begin(HANDLED), std::end(HANDLED), id) == std::end(HANDLED)) return false;
@@ -234,6 +237,7 @@ void DealerTables::login(int conn, const std::string& body) {
     playerConn_[pid] = conn;
     const PlayerRecord& r = record(pid);
     DealerTable* seated = seatedAt(pid);
+    if (!seated && tournaments_) seated = tournaments_->seatedAt(pid);
     LoginGameResultServerMsg reply;
     reply.set_result(1);
     reply.set_strnickname(r.nick);
@@ -257,6 +261,7 @@ void DealerTables::onClose(int conn) {
     if (pid == 0 || bound == playerConn_.end() || bound->second != conn) return;
     playerConn_.erase(bound);
     if (DealerTable* t = tableOf(pid)) t->disconnected(pid);
+    if (tournaments_) tournaments_->onClose(pid);
 }
 
 void DealerTables::roomList(int64_t pid) {
@@ -391,12 +396,25 @@ void DealerTables::userInfo(int64_t pid, const std::string& body) {
     send(pid, game);
     UpdataUserMatchInfoServerMsg match;
     match.set_id(r->id);
+    match.set_partaketimes(r->matches);
+    match.set_inshortlisttimes(r->inPrizes);
+    match.set_bestranking(r->bestPlace);
+    match.set_firsttimes(r->podium[0]);
+    match.set_secondtimes(r->podium[1]);
+    match.set_thirdtimes(r->podium[2]);
     send(pid, match);
 }
 
 void DealerTables::update(double now) {
     now_ = now;
     for (auto& [id, t] : tables_) t->update(now);
+    if (tournaments_) tournaments_->update(now);
+}
+
+std::vector<int64_t> DealerTables::online() const {
+    std::vector<int64_t> out;
+    for (const auto& [pid, conn] : playerConn_) out.push_back(pid);
+    return out;
 }
 
 }  // namespace felt::testserver

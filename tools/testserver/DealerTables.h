@@ -19,6 +19,7 @@ namespace felt::testserver {
 
 class DealerTable;
 class DealerShop;
+class DealerTournaments;
 
 class DealerTables {
 public:
@@ -42,6 +43,9 @@ public:
     int64_t newBot();
     double now() const { return now_; }
     DealerShop& shop() { return *shop_; }
+    // Players with a game connection now.
+    std::vector<int64_t> online() const;
+    DealerTournaments* tournaments() { return tournaments_.get(); }
     const DealerOptions& options() const { return options_; }
 
     const std::vector<RoomSpec>& rooms() const { return rooms_; }
@@ -74,6 +78,7 @@ private:
     std::map<int64_t, int> playerConn_;
     int64_t nextBot_ = 900001;
     std::unique_ptr<DealerShop> shop_;
+    std::unique_ptr<DealerTournaments> tournaments_;
 };
 
 }  // namespace felt::testserver

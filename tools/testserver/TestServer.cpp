@@ -149,8 +149,10 @@ int openListener(uint16_t port, int backlog, uint16_t& bound) {
 }  // namespace
 
 static DealerOptions parseDealer(const nlohmann::json& j) {
-    static const char* const KEYS[] = {"seed", "bots", "turnTime", "botThink", "streetPause",
-                                       "handPause", "botArrival", "startChips", "blinds"};
+    static const char* const KEYS[] = {"seed",       "bots",       "turnTime",  "botThink",
+                                       "streetPause", "handPause",  "botArrival", "startChips",
+                                       "blinds",     "tournaments", "levelTime", "sngWait",
+                                       "mttStart",   "mttSize"};
     for (const auto& [key, value] : j.items())
         if (std::find_if(std::begin(KEYS), std::end(KEYS), [&](const char* k) { return key == k; }) == std::end(KEYS))
             throw std::runtime_error("unknown dealer option \"" + key + "\"");
@@ -163,6 +165,12 @@ static DealerOptions parseDealer(const nlohmann::json& j) {
     o.handPause = j.value("handPause", o.handPause);
     o.botArrival = j.value("botArrival", o.botArrival);
     o.startChips = j.value("startChips", o.startChips);
+    o.tournaments = j.value("tournaments", o.tournaments);
+    o.levelTime = j.value("levelTime", o.levelTime);
+    o.sngWait = j.value("sngWait", o.sngWait);
+    o.mttStart = j.value("mttStart", o.mttStart);
+    o.mttSize = j.value("mttSize", o.mttSize);
+    if (o.levelTime <= 0) throw std::runtime_error("dealer levelTime must be above 0");
     if (j.contains("blinds")) {
         const auto& b = j.at("blinds");
         o.blinds = {b.at(0).get<int64_t>(), b.at(1).get<int64_t>()};

@@ -2,6 +2,7 @@
 // locally. Prints every frame it receives.
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -19,6 +20,7 @@ void usage() {
     std::puts(
         "usage: felt-testserver [--scenario FILE] [--login-port N] [--game-port N] [--quiet]\n"
         "                       [--dealer] [--seed N] [--bots N] [--turn-time S] [--blinds S/B] [--chips N]\n"
+        "                       [--level-time S] [--sng-wait S] [--mtt-start S]\n"
         "  --scenario FILE  scenario in JSON (default: the login road and the game login)\n"
         "  --login-port N   login conversation port (default 29200; 0 = any free port)\n"
         "  --game-port N    game conversation port (default 0 = any free port)\n"
@@ -27,7 +29,10 @@ void usage() {
         "  --bots N         bots kept at the tables that have bots (default 4; 0 = none)\n"
         "  --turn-time S    seconds a player has to act (default 15)\n"
         "  --blinds S/B     blinds of the first beginner room (default 5/10)\n"
-        "  --chips N        chips of a player the peer has not seen yet (default 200000)");
+        "  --chips N        chips of a player the peer has not seen yet (default 200000)\n"
+        "  --level-time S   seconds of a tournament's blind level (default 60)\n"
+        "  --sng-wait S     bots fill a sit-and-go this long after its first sign-up (default 15)\n"
+        "  --mtt-start S    the scheduled tournament starts this long after the peer (default 300)");
 }
 }  // namespace
 
@@ -58,6 +63,9 @@ int main(int argc, char** argv) {
         else if (a == "--bots") dealerOptions().bots = std::stoi(next());
         else if (a == "--turn-time") dealerOptions().turnTime = std::stod(next());
         else if (a == "--chips") dealerOptions().startChips = std::stoll(next());
+        else if (a == "--level-time") dealerOptions().levelTime = std::max(1.0, std::stod(next()));
+        else if (a == "--sng-wait") dealerOptions().sngWait = std::stod(next());
+        else if (a == "--mtt-start") dealerOptions().mttStart = std::stod(next());
         else if (a == "--blinds") {
             const std::string b = next();
             const auto slash = b.find('/');

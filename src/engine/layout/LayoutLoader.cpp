@@ -1,6 +1,8 @@
 #include "engine/layout/LayoutLoader.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstddef>
 #include <fstream>
 #include <sstream>
 
@@ -328,11 +330,64 @@ std::shared_ptr<const json> LayoutLoader::read(const std::string& path, const st
         if (auto p = msg.find("] "); msg.starts_with("[json.exception") && p != std::string::npos) msg = msg.substr(p + 2);
         throw LayoutError(name, "", path + " is not valid JSON: " + msg + via);
     }
-    cache_[path] = Doc{mtime, size, doc};
+    cache_[path] = Doc{mtime, size, doc, nullptr, nullptr};
     return doc;
 }
 
+namespace {
+
+bool isImageFile(const std::string& s) {
+    auto ends = [&](std::string_view suffix) {
+        return s.size() > suffix.size() &&
+               std::equal(suffix.begin(), suffix.end(), s.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                          [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    };
+    return ends(".png") || ends(".jpg") || ends(".jpeg");
+}
+
+void scanLayout(const json& j, const std::string& key, std::vector<std::string>& images, std::vector<std::string>& embeds) {
+    if (j.is_string()) {
+        const auto& v = j.get_ref<const std::string&>();
+        if (key == "file") embeds.push_back(v);
+        else if (key != "frame" && isImageFile(v)) images.push_back(v);
+    } else if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it) scanLayout(*it, it.key(), images, embeds);
+    } else if (j.is_array()) {
+        for (const auto& e : j) scanLayout(e, key, images, embeds);
+    }
+}
+
+}  // namespace
+
+void LayoutLoader::collectImages(const std::string& name, std::vector<std::string>& seenFiles,
+                                 std::vector<std::string>& out) {
+    const std::string path = resolve(name);
+    if (path.empty() || std::find(seenFiles.begin(), seenFiles.end(), path) != seenFiles.end()) return;
+    seenFiles.push_back(path);
+    try {
+        read(path, name, "");
+    } catch (const LayoutError&) {
+        return;  // the build reports it
+    }
+    Doc& doc = cache_[path];
+    if (!doc.images) {
+        auto images = std::make_shared<std::vector<std::string>>();
+        auto embeds = std::make_shared<std::vector<std::string>>();
+        scanLayout(*doc.json, "", *images, *embeds);
+        doc.images = std::move(images);
+        doc.embeds = std::move(embeds);
+    }
+    const auto images = doc.images, embeds = doc.embeds;  // the recursion may rehash cache_
+    out.insert(out.end(), images->begin(), images->end());
+    for (const auto& e : *embeds) collectImages(e, seenFiles, out);
+}
+
 LoadedLayout LayoutLoader::load(const std::string& name) {
+    {
+        std::vector<std::string> seen, images;
+        collectImages(name, seen, images);
+        TextureCache::getInstance().prefetch(images);
+    }
     LoadedLayout out;
     detail::LayoutBuild build(*this, out);
     out.root = build.buildFile(name.ends_with(".json") ? name.substr(0, name.size() - 5) : name, "");

@@ -54,6 +54,8 @@ private:
         std::filesystem::file_time_type mtime;
         uintmax_t size = 0;
         std::shared_ptr<const nlohmann::json> json;
+        // Found on the first load: the image files it names and the layouts it embeds.
+        std::shared_ptr<const std::vector<std::string>> images, embeds;
     };
     const LayoutTypes& types_;
     std::vector<std::string> paths_;
@@ -61,6 +63,8 @@ private:
 
     std::shared_ptr<const nlohmann::json> read(const std::string& path, const std::string& name,
                                                const std::string& via);
+    // The images of a layout and of every layout it embeds, so they can be decoded together.
+    void collectImages(const std::string& name, std::vector<std::string>& seenFiles, std::vector<std::string>& out);
 };
 
 // The first node of that name: the root itself, then each child's subtree in order (depth first,

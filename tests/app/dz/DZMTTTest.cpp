@@ -455,9 +455,9 @@ TEST_F(MTTTest, SignUpThenCancelRestoresTheRecordAndTheNextListIsTheTruth) {
     out.set_result(1);
     out.set_nmatchid(1);
     inject(273, out);
-    inject(273, out);  // no lower bound here
+    inject(273, out);  // a second answer: never fewer than none
     EXPECT_EQ(record(1).state, DZMTTModel::NOT_SIGN);
-    EXPECT_EQ(record(1).curPlayerCnt, -1);
+    EXPECT_EQ(record(1).curPlayerCnt, 0);
     inject(252, matchList({match(1, 1, T0, 2, 30)}));
     EXPECT_EQ(record(1).state, DZMTTModel::SIGN);
     EXPECT_EQ(record(1).curPlayerCnt, 30);
@@ -712,24 +712,32 @@ INSTANTIATE_TEST_SUITE_P(Replies, MTTUnreadableTest,
 
 TEST_F(MTTTest, ACountThatWouldOverflowKeepsTheRecordButTheAnswerGoesOut) {
     constexpr int64_t MAX = std::numeric_limits<int64_t>::max();
-    constexpr int64_t MIN = std::numeric_limits<int64_t>::min();
-    inject(252, matchList({match(1, 1, T0, 1, MAX), match(2, 1, T0, 2, MIN)}));
+    inject(252, matchList({match(1, 1, T0, 1, MAX)}));
     heard.clear();
     EnrollMatchResultServerMsg in;
     in.set_result(1);
     in.set_nmatchid(1);
     inject(261, in);
-    CancelEnrollMatchResultServerMsg out;
-    out.set_result(1);
-    out.set_nmatchid(2);
-    inject(273, out);
     EXPECT_EQ(record(1).state, 1);
     EXPECT_EQ(record(1).curPlayerCnt, MAX);
-    EXPECT_EQ(record(2).state, 2);
-    EXPECT_EQ(record(2).curPlayerCnt, MIN);
-    EXPECT_EQ(heardNames(), (std::vector<std::string>{EVENT_MTT_SIGN_IN_RESPONSE.name, EVENT_MTT_SIGN_OUT_RESPONSE.name}));
+    EXPECT_EQ(heardNames(), (std::vector<std::string>{EVENT_MTT_SIGN_IN_RESPONSE.name}));
     EXPECT_TRUE(logged("cannot grow"));
-    EXPECT_TRUE(logged("cannot shrink"));
+}
+
+TEST_F(MTTTest, ACancelNeverLeavesTheEntrantCountBelowNone) {
+    struct Case {
+        int64_t before, after;
+    };
+    for (const Case c : {Case{3, 2}, Case{1, 0}, Case{0, 0}, Case{-4, 0}, Case{std::numeric_limits<int64_t>::min(), 0}}) {
+        SCOPED_TRACE(c.before);
+        inject(252, matchList({match(2, 1, T0, 2, c.before)}));
+        CancelEnrollMatchResultServerMsg out;
+        out.set_result(1);
+        out.set_nmatchid(2);
+        inject(273, out);
+        EXPECT_EQ(record(2).state, 1);
+        EXPECT_EQ(record(2).curPlayerCnt, c.after);
+    }
 }
 
 // ---- the session's factory

@@ -612,14 +612,24 @@ INSTANTIATE_TEST_SUITE_P(Texts, ContactFieldTest,
                                            FieldCase{"+8613800138000", false, false, false},
                                            FieldCase{"player@mail.com", false, true, false},
                                            FieldCase{"first.last@mail.com", false, true, false},
-                                           FieldCase{"a@bcd", false, true, false},  // no dot needed
+                                           FieldCase{"me@mail163.com", false, true, false},  // digits in the host
+                                           FieldCase{"10001@qq.com", false, true, false},
+                                           FieldCase{"user@126.com", false, true, false},
+                                           FieldCase{"a@1b.com", false, true, false},
+                                           FieldCase{"u+tag@sub.my-host.org", false, true, false},
+                                           FieldCase{"a@bcd", false, false, false},  // no host with a domain
                                            FieldCase{"a@b", false, false, false},
                                            FieldCase{"ab@c.", false, false, false},
-                                           FieldCase{"ab@c.d", false, true, false},
+                                           FieldCase{"ab@c.d", false, false, false},
+                                           FieldCase{"ab@c.c0m", false, false, false},
+                                           FieldCase{"ab@-c.com", false, false, false},
+                                           FieldCase{"ab@c..com", false, false, false},
+                                           FieldCase{"a..b@c.com", false, false, false},
+                                           FieldCase{".ab@c.com", false, false, false},
+                                           FieldCase{"a@b@c.com", false, false, false},
                                            FieldCase{"@mail.com", false, false, false},
                                            FieldCase{"x @mail.com", false, false, false},
-                                           FieldCase{"联系 q1@xy.z 谢谢", false, true, false},
-                                           FieldCase{"a@1b.com", false, false, false}));
+                                           FieldCase{"联系 q1@xy.z 谢谢", false, false, false}));
 
 struct AcceptCase {
     const char* name;
@@ -662,30 +672,40 @@ INSTANTIATE_TEST_SUITE_P(Forms, ContactAcceptTest,
                                            AcceptCase{"QQWithInvalidOthers", "10001", "x", "12", std::nullopt, true}),
                          [](const auto& i) { return std::string(i.param.name); });
 
-TEST_F(MatchPopupTest, ContactFormCannotBeDismissedEmpty) {
-    auto form = DZMTTContactUserView::create({"保温杯"});
-    show(form);
-    std::string goods;
-    for (const auto& s : form->titleText()->getSegments())
-        if (s.color == DZMTTContactUserView::TITLE_GOODS_COLOR) goods += s.text;
-    EXPECT_EQ(goods, "保温杯");
-    shot("mtt_contact_form.png");
-    for (const char* how : {"Button_x", "Image_color", "back"}) {
-        if (std::string(how) == "back")
+TEST_F(MatchPopupTest, ContactFormAlwaysClosesAndSendsOnlyAValidEntry) {
+    {
+        auto form = DZMTTContactUserView::create({"保温杯"});
+        show(form);
+        std::string goods;
+        for (const auto& s : form->titleText()->getSegments())
+            if (s.color == DZMTTContactUserView::TITLE_GOODS_COLOR) goods += s.text;
+        EXPECT_EQ(goods, "保温杯");
+        shot("mtt_contact_form.png");
+        // The confirm button with nothing valid only answers with the toast.
+        tap(form.get(), "Button_queding");
+        advance(0.5);
+        EXPECT_EQ(form->getParent(), under.get());
+    }
+    struct Way {
+        const char* how;
+        const char* qq;
+        size_t posts;
+    };
+    for (const Way w : {Way{"Button_x", "", 0}, Way{"Image_color", "", 0}, Way{"back", "", 0}, Way{"Button_x", "10001", 1},
+                        Way{"back", "10001", 1}}) {
+        SCOPED_TRACE(std::string(w.how) + " qq=" + w.qq);
+        const size_t before = countSent(commandId<PlayerAdditionalInfoClientMsg>());
+        auto form = DZMTTContactUserView::create({"保温杯"});
+        show(form);
+        static_cast<eng::ui::TextField*>(getNode(form.get(), "TextField_qq"))->setString(w.qq);
+        if (std::string(w.how) == "back")
             pressBack();
         else
-            tapOn(form.get(), how);
+            tapOn(form.get(), w.how);
         advance(0.5);
-        EXPECT_EQ(form->getParent(), under.get()) << how;
-        EXPECT_FALSE(form->isClosing()) << how;
+        EXPECT_EQ(form->getParent(), nullptr);
+        EXPECT_EQ(countSent(commandId<PlayerAdditionalInfoClientMsg>()) - before, w.posts);
     }
-    EXPECT_TRUE(sentIds().empty());
-    // The back key accepts too once a field is valid.
-    static_cast<eng::ui::TextField*>(getNode(form.get(), "TextField_qq"))->setString("10001");
-    pressBack();
-    advance(0.5);
-    EXPECT_EQ(form->getParent(), nullptr);
-    EXPECT_EQ(countSent(commandId<PlayerAdditionalInfoClientMsg>()), 1u);
 }
 
 }  // namespace

@@ -3,25 +3,16 @@
 #include "app/shop/ShopFixture.h"
 
 #include "DealerShop.h"
-#include "app/MyApp.h"
 #include "app/games/dz/bag/DZBagPopupView.h"
 #include "app/games/dz/bag/DZBagView.h"
 #include "app/games/dz/mtt/DZMTTContactUserView.h"
+#include "app/games/dz/mtt/DZMTTMainScene.h"
 #include "app/games/dz/popup/DZPopupLayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
-#include "packages/mvc/ViewBase.h"
-#include "packages/mvc/ViewRegistry.h"
 
 namespace felt::test {
 namespace {
-
-// The tournament lobby until the tournament screens are in: it only counts its entries.
-class MTTLobbyStandIn : public ViewBase {
-public:
-    static inline int entered = 0;
-    void onCreate() override { ++entered; }
-};
 
 class BagScreensTest : public ShopFixture {
 protected:
@@ -127,8 +118,6 @@ TEST_F(BagScreensTest, TheBagListsItemsByLevelAndAGiftGivesItsContents) {
 }
 
 TEST_F(BagScreensTest, EachItemTypeIsUsedItsOwnWay) {
-    ViewRegistry::shared().add<MTTLobbyStandIn>(HallSceneView::VIEW_ROOT_MTT, HallSceneView::MTT_MAIN_SCENE);
-    MTTLobbyStandIn::entered = 0;
     boot();
     logIn();
     ASSERT_NE(openBag(), nullptr);
@@ -158,7 +147,8 @@ TEST_F(BagScreensTest, EachItemTypeIsUsedItsOwnWay) {
     // A ticket leads to the tournament lobby and sends nothing.
     use(openDetail(100));
     EXPECT_EQ(sentCount(322), 2);
-    ASSERT_TRUE(client->runUntil([] { return MTTLobbyStandIn::entered == 1; }, 2));
+    ASSERT_TRUE(client->runUntil(
+        [&] { return client->scene() && client->scene()->getChildByName(DZMTTMainScene::NAME) != nullptr; }, 2));
     EXPECT_TRUE(client->errors().empty());
 }
 

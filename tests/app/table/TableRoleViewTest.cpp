@@ -664,6 +664,21 @@ TEST_F(SeatViewTest, SittingDownFadesInAndATapOpensThePlayerCard) {
     EXPECT_EQ(other_->getPosition(), (eng::Vec2{600, 200}));
 }
 
+// A turn that starts while the seat fades in keeps its countdown when the fade redraws the seat.
+TEST_F(SeatViewTest, ACountdownStartedDuringTheSitDownFadeRunsOn) {
+    auto o = otherRecord();
+    o->state = PlayerState::no_action;
+    other_->setUserInfo(o);
+    other_->sitdown();
+    advance(0.2);
+    other_->startCD(15);
+    advance(0.5);
+    EXPECT_TRUE(other_->isCD()) << "the fade's end stopped the countdown";
+    EXPECT_EQ(other_->root()->getOpacity(), 255);
+    other_->changeState();
+    EXPECT_FALSE(other_->isCD()) << "a later redraw of a seat not in its turn still stops it";
+}
+
 // --- how it looks
 
 TEST_F(SeatViewTest, Screenshot) {

@@ -19,12 +19,6 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool allDigits(std::string_view t) { return std::all_of(t.begin(), t.end(), isDigit); }
 
-// Letters from at, at least one; the index after them (at itself when none).
-size_t letters(std::string_view t, size_t at) {
-    while (at < t.size() && isLetter(t[at])) ++at;
-    return at;
-}
-
 }  // namespace
 
 bool DZMTTContactUserView::isValidQQ(std::string_view text) { return !text.empty() && allDigits(text); }
@@ -34,20 +28,30 @@ bool DZMTTContactUserView::isValidPhoneNum(std::string_view text) {
 }
 
 bool DZMTTContactUserView::isValidMail(std::string_view text) {
-    // Somewhere: [A-Za-z0-9]+ @ [A-Za-z]+ any-one-character [A-Za-z]+. The name part needs only its
-    // last character before the at sign, and a greedy domain run can always give back letters, so
-    // each at sign is tried with the shortest and longest splits that can work.
-    for (size_t at = text.find('@'); at != std::string_view::npos; at = text.find('@', at + 1)) {
-        if (at == 0) continue;
-        const char before = text[at - 1];
-        if (!isDigit(before) && !isLetter(before)) continue;
-        const size_t end = letters(text, at + 1);  // the run of letters after the at sign
-        if (end == at + 1) continue;
-        // The one character is inside the run (a letter) or right after it.
-        for (size_t dot = at + 2; dot <= end && dot < text.size(); ++dot)
-            if (dot + 1 < text.size() && isLetter(text[dot + 1])) return true;
+    // The whole text is one address: a name of letters, digits and . _ % + - (no dot at either end,
+    // none doubled), the at sign, and a host of two or more labels of letters, digits and inner
+    // hyphens, whose last label is two or more letters.
+    const size_t at = text.find('@');
+    if (at == std::string_view::npos || text.find('@', at + 1) != std::string_view::npos) return false;
+    const std::string_view name = text.substr(0, at), host = text.substr(at + 1);
+    auto nameChar = [](char c) { return isDigit(c) || isLetter(c) || c == '.' || c == '_' || c == '%' || c == '+' || c == '-'; };
+    if (name.empty() || !std::all_of(name.begin(), name.end(), nameChar) || name.front() == '.' || name.back() == '.' ||
+        name.find("..") != std::string_view::npos)
+        return false;
+    size_t labels = 0;
+    std::string_view last;
+    for (size_t from = 0;;) {
+        const size_t dot = host.find('.', from);
+        const std::string_view label = host.substr(from, dot == std::string_view::npos ? std::string_view::npos : dot - from);
+        if (label.empty() || label.front() == '-' || label.back() == '-' ||
+            !std::all_of(label.begin(), label.end(), [](char c) { return isDigit(c) || isLetter(c) || c == '-'; }))
+            return false;
+        ++labels;
+        last = label;
+        if (dot == std::string_view::npos) break;
+        from = dot + 1;
     }
-    return false;
+    return labels >= 2 && last.size() >= 2 && std::all_of(last.begin(), last.end(), isLetter);
 }
 
 std::shared_ptr<DZMTTContactUserView> DZMTTContactUserView::create(std::vector<std::string> goods,
@@ -59,12 +63,12 @@ std::shared_ptr<DZMTTContactUserView> DZMTTContactUserView::create(std::vector<s
 
 void DZMTTContactUserView::init(std::vector<std::string> goods, std::optional<int64_t> itemID) {
     itemID_ = itemID;
-    // Every way out tries to accept: the form cannot be dismissed empty.
     initPopup("DZMTTContactUserView", {LAYOUT, "Image_bg", "Image_color", false, {}});
     qq_ = &require<eng::ui::TextField>("TextField_qq");
     mail_ = &require<eng::ui::TextField>("TextField_mail");
     phone_ = &require<eng::ui::TextField>("TextField_phonenum");
-    for (const char* name : {"Image_color", "Button_x", "Button_queding"}) onClick(name, [this] { sureCall(); });
+    onClick("Button_queding", [this] { sureCall(); });
+    for (const char* name : {"Image_color", "Button_x"}) onClick(name, [this] { dismiss(); });
     setText(goods);
 }
 
@@ -106,6 +110,16 @@ void DZMTTContactUserView::sureCall() {
         eng::log::warn("DZMTTContactUserView: no \"DZMTTLogic\"; the details are not sent");
     closePanel();
     if (itemID_) useGoodsReal();
+}
+
+void DZMTTContactUserView::dismiss() {
+    if (isClosing()) return;
+    // A valid entry still goes out; without one the form closes all the same, so a player who has
+    // no contact to give, or whose answer never comes, is never held by it.
+    if (checkQQ() || checkMail() || checkPhoneNum())
+        sureCall();
+    else
+        closePanel();
 }
 
 void DZMTTContactUserView::useGoodsReal() {

@@ -1,8 +1,9 @@
 #pragma once
-// The contact form of a real-goods prize: a QQ number, an e-mail address or a mobile number. It
-// only closes once at least one of them is valid; then the details go to the server and, when the
-// form was opened for a bag item, that item is used. The entries are never stored or logged. The
-// caller adds it to the running scene.
+// The contact form of a real-goods prize: a QQ number, an e-mail address or a mobile number. The
+// confirm button accepts it once at least one of them is valid; then the details go to the server
+// and, when the form was opened for a bag item, that item is used. The close button, the backdrop
+// and the back key accept it the same way when an entry is valid and otherwise just close it. The
+// entries are never stored or logged. The caller adds it to the running scene.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -39,6 +40,8 @@ public:
     void useGoodsReal();
     // Plays the closing action, then removes the form. Once only.
     void closePanel() { close(); }
+    // The way out of the close button, the backdrop and the back key.
+    void dismiss();
     void setText(const std::vector<std::string>& goods);
 
     static bool isValidQQ(std::string_view text);
@@ -48,7 +51,7 @@ public:
     eng::ui::RichText* titleText() const { return title_.get(); }
 
 protected:
-    void onBackKey() override { sureCall(); }
+    void onBackKey() override { dismiss(); }
 
 private:
     std::optional<int64_t> itemID_;

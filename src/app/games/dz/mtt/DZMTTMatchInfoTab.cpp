@@ -4,6 +4,7 @@
 #include "app/common/Registry.h"
 #include "app/games/dz/mtt/DZMTTLogic.h"
 #include "app/games/dz/mtt/DZMTTModel.h"
+#include "app/games/dz/mtt/DZMatchLobby.h"
 #include "engine/Guard.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -48,18 +49,9 @@ const DZMatchInfo* DZMTTMatchInfoTab::match() const {
 }
 
 eng::NodePtr DZMTTMatchInfoTab::makeRow(const std::string& rowLayout, size_t position) {
-    eng::NodePtr layout = eng::LayoutLoader::getInstance().load(rowLayout).root;
-    eng::NodePtr row = felt::require(layout.get(), "Image_bg", rowLayout).shared_from_this();
-    row->removeFromParent(false);
+    auto [holder, row] = DZMatchLobby::takeRow(rowLayout.c_str(), "Image_bg");
     if (position % 2 == 0)
-        if (auto* image = dynamic_cast<eng::ui::ImageView*>(row.get())) image->loadTexture(EVEN_ROW_IMAGE);
-    // The list places its items by their box, so the row sits in a holder of its size.
-    auto holder = std::make_shared<eng::Node>();
-    const eng::Size size = row->getContentSize();
-    holder->setContentSize(size);
-    row->setAnchorPoint({0.5f, 0.5f});
-    row->setPosition({size.width / 2, size.height / 2});
-    holder->addChild(row);
+        if (auto* image = dynamic_cast<eng::ui::ImageView*>(row)) image->loadTexture(EVEN_ROW_IMAGE);
     return holder;
 }
 

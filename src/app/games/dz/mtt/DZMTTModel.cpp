@@ -76,14 +76,9 @@ bool DZMTTModel::playerSignIn(int64_t matchID) {
 bool DZMTTModel::playerSignOut(int64_t matchID) {
     DZMatchInfo* m = find(matchID);
     if (!m) return true;
-    int64_t count = 0;
-    if (__builtin_sub_overflow(m->curPlayerCnt, 1, &count)) {
-        eng::log::warn("DZMTTModel:playerSignOut entrant count {} of match {} cannot shrink; record kept",
-                       m->curPlayerCnt, matchID);
-        return false;
-    }
     m->state = NOT_SIGN;
-    m->curPlayerCnt = count;
+    // A cancel answered after a list that already left the player out must not count below none.
+    m->curPlayerCnt = m->curPlayerCnt > 0 ? m->curPlayerCnt - 1 : 0;
     return true;
 }
 

@@ -104,8 +104,8 @@ public:
     void updateMatchRank(DZMatchRankUpdate update);
     void updatePlayerCnt(const std::vector<DZMatchPlayerCnt>& counts);
     void updateOneMatchPlayerCnt(int64_t matchID, int64_t playerCnt);
-    // State SIGN and one entrant more (NOT_SIGN and one fewer), when the record exists. A count
-    // that would leave the int64 range changes nothing and returns false.
+    // State SIGN and one entrant more (NOT_SIGN and one fewer, never below 0), when the record
+    // exists. A count that would leave the int64 range changes nothing and returns false.
     bool playerSignIn(int64_t matchID);
     bool playerSignOut(int64_t matchID);
     void matchOver(int64_t matchID);

@@ -206,8 +206,13 @@ void TableRoleView::sitdown() {
     root_->setVisible(true);
     root_->setOpacity(0);
     std::weak_ptr<TableRoleView> weak = weak_from_this();
+    // A turn can begin while the seat fades in: its countdown must outlive the fade's redraw.
     root_->runAction(eng::Sequence::create(eng::FadeTo::create(0.5f, DIMMED), eng::CallFunc::create([weak] {
-                                               if (auto self = weak.lock()) self->changeState();
+                                               auto self = weak.lock();
+                                               if (!self) return;
+                                               self->keepCountdown_ = self->isCD_;
+                                               self->changeState();
+                                               self->keepCountdown_ = false;
                                            })));
 }
 
@@ -233,6 +238,7 @@ void TableRoleView::changeState() {
     root_->setVisible(true);
     const bool self = isSelf();
     auto stopped = [&] {
+        if (keepCountdown_) return;
         stopCD();
         if (self) raise(EVENT_TABLE_HIDE_OPERATE);
     };

@@ -136,6 +136,7 @@ private:
     SeatRecordPtr userInfo_;
     eng::ProgressTimerPtr cdProgress_;
     bool isCD_ = false;
+    bool keepCountdown_ = false;  // while the sit-down fade redraws the state
     bool finalState_ = false;
     int64_t lastState_ = 0;
     eng::ListenerId cardTypeListener_ = 0;
