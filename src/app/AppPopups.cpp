@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "app/games/dz/bag/DZBagPopupView.h"
+#include "app/games/dz/bag/DZBagView.h"
 #include "app/games/dz/guide/DZGuideEndView.h"
 #include "app/games/dz/guide/DZGuideStartView.h"
 #include "app/games/dz/message/DZMessageView.h"
@@ -13,6 +15,8 @@
 #include "app/games/dz/popup/DZPopupLayer.h"
 #include "app/games/dz/rank/DZRankView.h"
 #include "app/games/dz/setting/DZSettingView.h"
+#include "app/games/dz/shop/DZShopDiamonView.h"
+#include "app/games/dz/shop/DZShopView.h"
 #include "app/games/dz/sng/DZSNGPopupView.h"
 #include "app/games/dz/table/DZAddTakenChip.h"
 #include "app/games/dz/table/DZTablePlayerInfoView.h"
@@ -26,6 +30,8 @@ namespace felt {
 // By name; a popup that needs data is built on a plain sample of it.
 void registerAppPopups(PopupRegistry& popups) {
     popups.add("DZAddTakenChip", [] { return DZAddTakenChip::create({0, 2000, 20000, 10000}); });
+    popups.add("DZBagPopupView", [] { return DZBagPopupView::create({1, 1, 0, 105}); });
+    popups.add<DZBagView>(DZBagView::NAME);
     popups.add<DZEidtRoleInfoView>("DZEidtRoleInfoView");
     popups.add<DZGuideEndView>(DZGuideEndView::NAME);
     popups.add<DZGuideStartView>(DZGuideStartView::NAME);
@@ -41,6 +47,8 @@ void registerAppPopups(PopupRegistry& popups) {
     });
     popups.add<DZRankView>(DZRankView::NAME);
     popups.add<DZSettingView>("DZSettingView");
+    popups.add<DZShopDiamonView>(DZShopDiamonView::NAME);
+    popups.add<DZShopView>(DZShopView::NAME);
     popups.add(DZSNGPopupView::NAME, [] { return DZSNGPopupView::create({}); });
     popups.add<DZTablePlayerInfoView>("DZTablePlayerInfoView");
     popups.add<LoginGameView>("LoginGameView");

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "DealerChatter.h"
+#include "DealerShop.h"
 #include "DealerTable.h"
 #include "DealerTournaments.h"
 #include "Rng.h"
@@ -53,7 +54,8 @@ RoomSpec roomOf(int64_t id, const char* name, int64_t beginID, int icon, dealer:
 
 }  // namespace
 
-DealerTables::DealerTables(DealerOptions options, Sender send) : options_(options), send_(std::move(send)) {
+DealerTables::DealerTables(DealerOptions options, Sender send)
+    : options_(options), send_(std::move(send)), shop_(std::make_unique<DealerShop>(*this)) {
     dealer::Blinds first{5, 10};
     if (options_.blinds.big > 0) first = options_.blinds;
     rooms_ = {
@@ -189,6 +191,7 @@ bool DealerTables::onFrame(int conn, uint16_t id, const std::string& body) {
         return true;
     }
     if (tournaments_ && tournaments_->onFrame(playerOf(conn), id, body)) return true;
+    if (const int64_t p = playerOf(conn); p != 0 && shop_->onFrame(p, id, body)) return true;
     static constexpr uint16_t HANDLED[] = {203, 205, 207, 209, 210, 226, 232, 234, 236, 238, 300};
     if (std::find(std::begin(HANDLED), std::end(HANDLED), id) == std::end(HANDLED)) return false;
     const int64_t pid = playerOf(conn);

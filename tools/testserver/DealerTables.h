@@ -19,6 +19,7 @@ namespace felt::testserver {
 
 class DealerChatter;
 class DealerTable;
+class DealerShop;
 class DealerTournaments;
 
 class DealerTables {
@@ -42,6 +43,7 @@ public:
     const PlayerRecord* findRecord(int64_t pid) const;
     int64_t newBot();
     double now() const { return now_; }
+    DealerShop& shop() { return *shop_; }
     // Players with a game connection now.
     std::vector<int64_t> online() const;
     DealerTournaments* tournaments() { return tournaments_.get(); }
@@ -77,6 +79,7 @@ private:
     std::map<int64_t, int> playerConn_;
     int64_t nextBot_ = 900001;
     std::unique_ptr<DealerChatter> chatter_;
+    std::unique_ptr<DealerShop> shop_;
     std::unique_ptr<DealerTournaments> tournaments_;
 };
 

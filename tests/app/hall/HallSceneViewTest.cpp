@@ -336,7 +336,7 @@ TEST_F(HallSceneViewTest, MenuEntriesOpenTheirPanelsOrSayNotYet) {
         const char* opens;  // the node that appears on the running scene
     };
     for (const Case c : {Case{"FileNode_friend", "DZFloatBar"}, Case{"FileNode_rank", "DZRankView"},
-                         Case{"FileNode_remember", "DZFloatBar"}, Case{"FileNode_bag", "DZFloatBar"},
+                         Case{"FileNode_remember", "DZFloatBar"}, Case{"FileNode_bag", "DZBagView"},
                          Case{"FileNode_mail", "DZFloatBar"}, Case{"FileNode_set", DZSettingView::NAME}}) {
         SCOPED_TRACE(c.entry);
         auto* entry = client->find(c.entry);

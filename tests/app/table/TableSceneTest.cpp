@@ -112,6 +112,15 @@ TEST_F(TableSceneTest, TappingAnEmptySeatAsksForTheBuyInOrForChips) {
             auto* words = dynamic_cast<eng::Label*>(client->find("Text_tishi"));
             ASSERT_TRUE(words);
             EXPECT_EQ(words->getString(), "您的筹码不足，快去购买筹码吧！");
+            // Its buy-chips button opens the shop over the table.
+            auto* buy = eng::findNode(client->find("Panel_two"), "Button_queding");
+            ASSERT_NE(buy, nullptr);
+            const auto size = buy->getContentSize();
+            client->tapAt(buy->convertToWorldSpace({size.width / 2, size.height / 2}));
+            client->advance(0.5);
+            auto* shop = client->find("DZShopView");
+            ASSERT_NE(shop, nullptr);
+            shop->removeFromParent();
         }
     }
     EXPECT_TRUE(sentOf<BecomePlayerClientMsg>(234).empty());

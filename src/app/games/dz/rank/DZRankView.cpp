@@ -11,12 +11,16 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/ui/ListView.h"
 #include "packages/mvc/Event.h"
+#include "packages/mvc/PopupRegistry.h"
 
 namespace felt {
 
 namespace {
+
+constexpr const char* DIAMOND_VIEW = "DZShopDiamonView";
 
 struct Board {
     const char* button;
@@ -59,8 +63,8 @@ void DZRankView::init(int selectIdx, DZRankLogic* logic) {
             require<eng::ui::Widget>(board(i).button), LAYOUT, [this, i] { selectTab(i); });
     onClick("Button_back", [this] { removeNow(); });
     onClick("Button_diamondadd", [] {
-        // The diamond shop is not part of the client yet.
-        eng::log::warn("DZRankView: no diamond shop to open");
+        auto* scene = eng::Director::getInstance().getRunningScene();
+        if (auto shop = scene ? PopupRegistry::shared().create(DIAMOND_VIEW) : nullptr) scene->addChild(shop);
     });
     require<eng::Label>("Text_diamondnum");
 

@@ -16,7 +16,9 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/ui/Button.h"
+#include "packages/mvc/PopupRegistry.h"
 
 namespace felt {
 
@@ -42,7 +44,10 @@ void RoomListView::onCreate() {
     onClick("Button_quick", [this] {
         if (logic_) logic_->requestEnterTable(0, 0);
     });
-    onClick("Button_jia", [] { eng::log::info("RoomListView: the shop is not built into this client yet"); });
+    onClick("Button_jia", [] {
+        auto* scene = eng::Director::getInstance().getRunningScene();
+        if (auto shop = scene ? PopupRegistry::shared().create(SHOP_VIEW) : nullptr) scene->addChild(shop);
+    });
     onClick("Button_srf", [] { DZCommonView::showDefaultFloatBar(DZCommonWords::get("GLOBAL_DZ_FUNCTION_NOT_READY_YET")); });
     onClick("Button_fanhui", [this] { backToHall(); });
 

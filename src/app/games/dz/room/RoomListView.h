@@ -25,6 +25,7 @@ public:
     static constexpr const char* NAME = "RoomListView";
     static constexpr const char* RESOURCE_FILENAME = "dz/dz_list";
     static constexpr size_t TAB_COUNT = 3;
+    static constexpr const char* SHOP_VIEW = "DZShopView";
 
     // 1-3; 0 while none is selected.
     int selectedTab() const;

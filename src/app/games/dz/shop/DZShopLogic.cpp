@@ -7,16 +7,21 @@
 #include "GameMessage.pb.h"
 #include "app/common/PlatformCalls.h"
 #include "app/common/Registry.h"
+#include "app/games/dz/hall/DZCommonLogic.h"
+#include "app/games/dz/shop/DZShopPayment.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
 #include "net/NetManager.h"
 #include "net/NetNotifyCenter.h"
+#include "engine/Scene.h"
+#include "packages/mvc/PopupRegistry.h"
 
 namespace felt {
 
 namespace {
 
+constexpr const char* SHOP_VIEW = "DZShopView";
 
 DZShopGoods goodsRecord(const GoodInfoInShop& g) {
     DZShopGoods r;
@@ -41,7 +46,16 @@ void createDZShopLogic(Registry& registry) {
     auto nets = featureConnections(registry, "DZShopLogic");
     if (!nets) return;
     // The registry keeps the connections for the whole run, so the reference stays good.
-    registry.set("DZShopLogic", std::make_shared<DZShopLogic>(*nets));
+    auto logic = std::make_shared<DZShopLogic>(*nets);
+    registry.set("DZShopLogic", logic);
+    registry.set(DZShopPayment::NAME, std::make_shared<DZShopPayment>(*logic));
+    // Never destroyed: it would reach for the director after it is gone.
+    static auto* openers = new EventOwner;
+    openers->stopListening();
+    listen(EVENT_DZ_COMMON_OPEN_SHOP_VIEW, openers, [] {
+        auto* scene = eng::Director::getInstance().getRunningScene();
+        if (auto shop = scene ? PopupRegistry::shared().create(SHOP_VIEW) : nullptr) scene->addChild(shop);
+    });
 }
 
 DZShopLogic::DZShopLogic(NetNotifyCenter& center) : center_(center) {
