@@ -60,7 +60,7 @@ void Popup::onEnter() {
 }
 
 void Popup::onExit() {
-    removeBackKeyEntry();
+    removeBackKeyEntry(this);
     Node::onExit();
 }
 

@@ -9,7 +9,7 @@
 namespace felt {
 
 BackKeyEntry::BackKeyEntry(std::string openerName, eng::Node* opener, std::function<void()> action)
-    : name(std::move(openerName)), func(std::move(action)), hasNode_(opener != nullptr) {
+    : name(std::move(openerName)), func(std::move(action)), hasNode_(opener != nullptr), opener_(opener) {
     if (opener) node = opener->weak_from_this();
 }
 
@@ -23,7 +23,7 @@ void addBackKeyEntry(BackKeyEntry entry) {
     raise(EVENT_BACK_ADD, std::move(entry));
 }
 
-void removeBackKeyEntry() { raise(EVENT_BACK_REMOVE); }
+void removeBackKeyEntry(const eng::Node* opener) { raise(EVENT_BACK_REMOVE, BackKeyRemoval{opener}); }
 
 ViewBase::ViewBase() {
     // Guarded here with the view's own name, so a failing scene set-up names its scene.
@@ -92,8 +92,16 @@ eng::ScenePtr ViewBase::showWithScene(const std::string& transition, float time)
 
 void ViewBase::onListenerBackAdd(const BackKeyEntry& entry) { listener_table_.push_back(entry); }
 
-void ViewBase::onListenerBackRemove() {
-    if (!listener_table_.empty()) listener_table_.pop_back();
+void ViewBase::onListenerBackRemove(const BackKeyRemoval& removal) {
+    if (!removal.opener) {
+        if (!listener_table_.empty()) listener_table_.pop_back();
+        return;
+    }
+    for (auto it = listener_table_.rbegin(); it != listener_table_.rend(); ++it)
+        if (it->isFrom(removal.opener)) {
+            listener_table_.erase(std::next(it).base());
+            return;
+        }
 }
 
 void ViewBase::onBackKeyReleased() {

@@ -34,17 +34,26 @@ struct BackKeyEntry {
 
     // The opener was destroyed or has left the stage. An entry made without an opener never is.
     bool isGone() const;
+    // Whether `opener` made this entry (compared by address only, so also once it is gone).
+    bool isFrom(const eng::Node* opener) const { return opener && opener == opener_; }
 
 private:
     bool hasNode_ = false;
+    const eng::Node* opener_ = nullptr;
 };
 
 inline constexpr Event<BackKeyEntry> EVENT_BACK_ADD{"table_listenerBackAdd"};
-inline constexpr Event<> EVENT_BACK_REMOVE{"table_listenerBackRemove"};
+// The opener whose entry goes; null: the top entry.
+struct BackKeyRemoval {
+    const eng::Node* opener = nullptr;
+};
+inline constexpr Event<BackKeyRemoval> EVENT_BACK_REMOVE{"table_listenerBackRemove"};
 
 // Raise the two events (any code may; only views on stage listen).
 void addBackKeyEntry(BackKeyEntry entry);
-void removeBackKeyEntry();
+// Removes the entry `opener` added (the top one when null): a popup closing while a newer entry
+// is on top must not take that one away.
+void removeBackKeyEntry(const eng::Node* opener = nullptr);
 
 // A scene's view: require<T>(name), find<T>(name) and onClick(name, fn) look in its layout.
 class ViewBase : public eng::Node, public LayoutParts {
@@ -82,7 +91,7 @@ protected:
 
     // Back-key listeners, virtual so that subclasses can take them over.
     virtual void onListenerBackAdd(const BackKeyEntry& entry);
-    virtual void onListenerBackRemove();
+    virtual void onListenerBackRemove(const BackKeyRemoval& removal);
     virtual void onBackKeyReleased();
 
 private:

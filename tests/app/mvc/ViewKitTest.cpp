@@ -144,6 +144,21 @@ TEST_F(ViewKitTest, PopupClosesOnceByEveryWay) {
     }
 }
 
+// A dialog that opens while an earlier popup is still on its way out keeps its back-key entry
+// when that popup leaves: the next back key closes the dialog, not what lies under it.
+TEST_F(ViewKitTest, APopupLeavingTakesOnlyItsOwnBackKeyEntry) {
+    auto first = open();
+    first->close();
+    auto dialog = KitPopup::create();
+    under->addChild(dialog, 11);
+    ASSERT_EQ(under->listener_table().size(), 2u);
+    for (int i = 0; i < 30; ++i) frame(0.05f);  // the first popup's exit ends
+    ASSERT_EQ(first->getParent(), nullptr);
+    ASSERT_EQ(under->listener_table().size(), 1u);
+    pressBack();
+    EXPECT_TRUE(dialog->isClosing()) << "the back key went to another entry";
+}
+
 TEST_F(ViewKitTest, PopupBackdropCanKeepItOpenAndLayoutMustHaveItsParts) {
     PopupLayout keep{POPUP_LAYOUT};
     keep.backdropCloses = false;

@@ -136,7 +136,7 @@ void HallSceneView::onViewEnter() {
     runAction(eng::Sequence::create(eng::DelayTime::create(0), eng::CallFunc::create([this] { afterEntry(); })));
 }
 
-void HallSceneView::onViewExit() { removeBackKeyEntry(); }
+void HallSceneView::onViewExit() { removeBackKeyEntry(this); }
 
 void HallSceneView::refreshPlayerPanel() {
     auto* model = Registry::shared().get<DZCommonModel>("DZCommonModel");

@@ -85,7 +85,7 @@ void DZMatchLobby::onViewEnter() {
     addBackKeyEntry({getName(), this, [this] { onBack(); }});
 }
 
-void DZMatchLobby::onViewExit() { removeBackKeyEntry(); }
+void DZMatchLobby::onViewExit() { removeBackKeyEntry(this); }
 
 void DZMatchLobby::freshClock(int64_t serverNow) {
     const auto t = static_cast<std::time_t>(serverNow);

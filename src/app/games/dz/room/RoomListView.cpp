@@ -91,7 +91,7 @@ void RoomListView::onViewEnter() {
 
 void RoomListView::onViewExit() {
     eng::log::info("RoomListView:onExit");
-    removeBackKeyEntry();
+    removeBackKeyEntry(this);
 }
 
 int RoomListView::selectedTab() const {

@@ -235,7 +235,7 @@ void TableView::onExit() {
         // A recording or playback must not outlive its table (a refresh builds a new scene).
         clearVoiceForExitTable();
         DZSound::resumeMusic();
-        removeBackKeyEntry();
+        removeBackKeyEntry(this);
     });
     ViewBase::onExit();
 }

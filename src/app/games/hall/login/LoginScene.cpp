@@ -80,7 +80,7 @@ void LoginScene::onViewEnter() {
 
 void LoginScene::onViewExit() {
     eng::log::info("LoginScene:onExit");
-    removeBackKeyEntry();
+    removeBackKeyEntry(this);
 }
 
 void LoginScene::onButtonLogin() {

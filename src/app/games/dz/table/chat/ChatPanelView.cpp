@@ -72,7 +72,7 @@ void ChatPanelView::onEnter() {
 }
 
 void ChatPanelView::onExit() {
-    removeBackKeyEntry();
+    removeBackKeyEntry(this);
     Node::onExit();
 }
 
