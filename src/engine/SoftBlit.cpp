@@ -1,6 +1,9 @@
 #include "engine/SoftBlit.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -66,19 +69,43 @@ std::vector<Tap> taps(int s0, int sn, int n, bool flip) {
     return out;
 }
 
-// Draws a row of pixels faded by `ga` over the target, without a branch per pixel, so that the
-// compiler can do several pixels at once.
+// Draws a row of pixels faded by `ga` over the target, without a branch per pixel. The source's
+// alpha lane is set to full before the mix, so the target's alpha comes out as a + d * (1 - a).
+inline uint32_t blendPixel(uint32_t px, uint32_t d, uint32_t gw) {
+    const uint32_t a = ((px >> 24) * gw) >> 8;
+    const uint32_t w = a + (a >> 7), k = 256 - w;
+    const uint32_t rb = (((px & 0xff00ff) * w + (d & 0xff00ff) * k) >> 8) & 0xff00ff;
+    const uint32_t g = (((px & 0xff00) * w + (d & 0xff00) * k) >> 8) & 0xff00;
+    const uint32_t da = (255 * w + (d >> 24) * k) >> 8;
+    return da << 24 | rb | g;
+}
+
 void blendRow(uint32_t* out, const uint32_t* from, int n, uint32_t ga) {
     const uint32_t gw = ga + (ga >> 7);
-    for (int x = 0; x < n; ++x) {
-        const uint32_t px = from[x], d = out[x];
-        const uint32_t a = ((px >> 24) * gw) >> 8;
-        const uint32_t w = a + (a >> 7), k = 256 - w;
-        const uint32_t rb = (((px & 0xff00ff) * w + (d & 0xff00ff) * k) >> 8) & 0xff00ff;
-        const uint32_t g = (((px & 0xff00) * w + (d & 0xff00) * k) >> 8) & 0xff00;
-        const uint32_t da = a + (((d >> 24) * k) >> 8);
-        out[x] = da << 24 | rb | g;
+    int x = 0;
+#if defined(__SSE2__)
+    // Two pixels per 16-bit half, four per step.
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const __m128i gw16 = _mm_set1_epi16(static_cast<short>(gw)), k256 = _mm_set1_epi16(256);
+    auto half = [&](__m128i s8, __m128i d8) {
+        const __m128i s = _mm_unpacklo_epi8(s8, zero);
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        a = _mm_srli_epi16(_mm_mullo_epi16(a, gw16), 8);
+        const __m128i w = _mm_add_epi16(a, _mm_srli_epi16(a, 7));
+        const __m128i k = _mm_sub_epi16(k256, w);
+        const __m128i sOpaque = _mm_unpacklo_epi8(_mm_or_si128(s8, full), zero);
+        const __m128i d = _mm_unpacklo_epi8(d8, zero);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sOpaque, w), _mm_mullo_epi16(d, k)), 8);
+    };
+    for (; x + 4 <= n; x += 4) {
+        const __m128i s8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        const __m128i d8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+        const __m128i lo = half(s8, d8);
+        const __m128i hi = half(_mm_srli_si128(s8, 8), _mm_srli_si128(d8, 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
     }
+#endif
+    for (; x < n; ++x) out[x] = blendPixel(from[x], out[x], gw);
 }
 
 PixelRect intersect(const PixelRect& a, const PixelRect& b) {
