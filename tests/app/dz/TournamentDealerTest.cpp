@@ -276,6 +276,7 @@ TEST_F(TournamentDealerTest, SitAndGoFromTheLobbyPlayedByTapsToThePlayersEndAndB
     Seen seen;
     playUntil({OperateId::allin, OperateId::call, OperateId::check}, seen,
               [&] { return popup<DZMatchResultPopup>() != nullptr; }, 1500);
+    client->advance(0.6);  // the popup's opening
     shoot("felt-dealer-sng-result.png");
     expectRisesInOrder(seen);
     const int place = core->placeOf(ME);
@@ -357,6 +358,7 @@ TEST_F(TournamentDealerTest, ScheduledTournamentFromTheBannerAcrossATableMergeTo
     // Calls to his end; the result popup, then the MTT lobby.
     playUntil({OperateId::allin, OperateId::call, OperateId::check}, seen,
               [&] { return popup<DZMatchResultPopup>() != nullptr; }, 3000);
+    client->advance(0.6);  // the popup's opening
     shoot("felt-dealer-mtt-result.png");
     checkResult(*core, "");
     expectRisesInOrder(seen);
