@@ -59,7 +59,7 @@ HarnessOptions tournamentOptions(uint64_t seed) {
     d.turnTime = 20;
     d.botThink = 0.2;
     d.streetPause = 0.2;
-    d.handPause = 4;  // the settlement's animation ends before the next hand deals
+    d.handPause = 4;  // the table clears after its settlement animation, before the next deal
     d.botArrival = 2;
     d.levelTime = LEVEL_TIME;
     d.sngWait = 2;
