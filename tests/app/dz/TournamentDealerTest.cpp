@@ -7,7 +7,6 @@
 #include <GameMessage.pb.h>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -17,6 +16,7 @@
 #include "DealerTable.h"
 #include "DealerTables.h"
 #include "DealerTournaments.h"
+#include "app/dz/OpenPopups.h"
 #include "app/ShotPath.h"
 #include "app/games/dz/common/DZBannerView.h"
 #include "app/games/dz/hall/HallSceneView.h"
@@ -100,21 +100,9 @@ protected:
     }
     template <class P>
     P* popup() const {
-        for (const auto& c : client->scene()->getChildren())
-            if (auto* p = dynamic_cast<P*>(c.get()); p && !p->isClosing()) return p;
-        return nullptr;
+        return openPopup<P>(client->scene());
     }
-    DZPopupLayer* dialog() const {
-        DZPopupLayer* top = nullptr;
-        std::function<void(eng::Node*)> walk = [&](eng::Node* n) {
-            for (const auto& c : n->getChildren()) {
-                if (auto* d = dynamic_cast<DZPopupLayer*>(c.get()); d && !d->isClosing()) top = d;
-                walk(c.get());
-            }
-        };
-        walk(client->scene());
-        return top;
-    }
+    DZPopupLayer* dialog() const { return lastDialog(client->scene()); }
     void tapNode(eng::Node& n) {
         Input::tapCentre(n);
         client->advance(ClientHarness::FRAME);
