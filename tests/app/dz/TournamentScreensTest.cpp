@@ -3,12 +3,12 @@
 // peer's replies that the scenario does not give are pushed by the test, as the dealer would.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "GameMessage.pb.h"
+#include "app/dz/OpenPopups.h"
 #include "app/ShotPath.h"
 #include "app/games/dz/hall/DZCompatitiveRace.h"
 #include "app/games/dz/hall/HallSceneView.h"
@@ -135,19 +135,7 @@ protected:
         auto* label = eng::findNode<eng::Label>(root, name);
         return label ? label->getString() : "<none>";
     }
-    // The dialog on top, or nullptr.
-    // The last open dialog anywhere on the scene (the tables add theirs to themselves), or nullptr.
-    DZPopupLayer* dialog() const {
-        DZPopupLayer* top = nullptr;
-        std::function<void(eng::Node*)> walk = [&](eng::Node* n) {
-            for (const auto& c : n->getChildren()) {
-                if (auto* d = dynamic_cast<DZPopupLayer*>(c.get()); d && !d->isClosing()) top = d;
-                walk(c.get());
-            }
-        };
-        walk(client->scene());
-        return top;
-    }
+    DZPopupLayer* dialog() const { return lastDialog(client->scene()); }
     void tapDialog(const char* button) {
         ASSERT_NE(dialog(), nullptr);
         tapNode(*eng::findNode<eng::Node>(dialog(), button));
@@ -155,9 +143,7 @@ protected:
     }
     template <class P>
     P* popup() const {
-        for (const auto& c : client->scene()->getChildren())
-            if (auto* p = dynamic_cast<P*>(c.get()); p && !p->isClosing()) return p;
-        return nullptr;
+        return openPopup<P>(client->scene());
     }
     void shoot(const std::string& name) {
         if (const auto path = shotPath(name); !path.empty()) { EXPECT_TRUE(client->screenshot(path)); }
