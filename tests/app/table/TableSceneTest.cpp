@@ -329,6 +329,28 @@ TEST_F(TableSceneTest, SettlementClearsTheTableOnTime) {
     }
 }
 
+// A hand dealt while the last settlement is still paying out: the settlement ends there, and its
+// clear, due later, must not wipe the new hand.
+TEST_F(TableSceneTest, AHandStartedDuringTheSettlementSurvivesItsClear) {
+    auto t = seatedTable(2);
+    for (int64_t code : {0, 13, 26}) t.add_publiccard(code);
+    enter(t);
+    client->advance(0.2);
+    client->peer().send(Conversation::Game, 230, settlement({{{2}, 300}}));
+    client->advance(1.0);
+    push(223, [] {
+        SetBeginTexasGameServerMsg m;
+        m.set_seat(5);
+        m.set_bigblind(20);
+        return m;
+    }());
+    push(224, bet(0, 20, 4980, 1));
+    ASSERT_TRUE(table()->t_dealers[8]->isVisible());
+    client->advance(4.0);  // past the old settlement's clear
+    EXPECT_TRUE(table()->t_dealers[8]->isVisible()) << "the new hand's dealer marker was wiped";
+    EXPECT_EQ(table()->t_bet[3]->getData(), 20) << "the new hand's blind was wiped";
+}
+
 TEST_F(TableSceneTest, TheOwnWinGreetsAndExperienceFollowsTheMoney) {
     auto t = seatedTable(2);
     for (int64_t code : {0, 13, 26, 39, 51}) t.add_publiccard(code);

@@ -304,6 +304,9 @@ void TableView::updateSeat(const UpdateSeatData& data) {
 }
 
 void TableView::setDealer() {
+    // A hand that starts before the last settlement has run out ends that settlement here; its
+    // delayed clear would wipe the new hand.
+    stopActionByTag(SETTLEMENT_ACTION_TAG);
     clearTable();
     const int dealer = model().getDealerSeat();
     for (int i = 1; i <= TABLE_SEATS; ++i) {
@@ -478,7 +481,9 @@ void TableView::settlePond(const std::vector<SettleEntry>& entries) {
         steps.push_back(eng::DelayTime::create(step));
     }
     steps.push_back(eng::CallFunc::create([this] { clearTable(); }));
-    runAction(eng::Sequence::create(std::move(steps)));
+    auto settlement = eng::Sequence::create(std::move(steps));
+    settlement->setTag(SETTLEMENT_ACTION_TAG);
+    runAction(settlement);
 }
 
 void TableView::flySettleChips(size_t pond, int winner, int64_t money) {

@@ -71,6 +71,7 @@ public:
     static constexpr int WIN_PICTURE_TAG = 101;
     static constexpr int ITEM_ANIMATION_TAG = 100;
     static constexpr int PAI_TPS_TAG = 102;
+    static constexpr int SETTLEMENT_ACTION_TAG = 230;  // the settlement's steps and its final clear
     static constexpr int SETTLE_CHIPS = 5;
 
     // Seconds.
