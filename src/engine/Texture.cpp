@@ -457,14 +457,14 @@ size_t bytesOf(const TexturePtr& t) { return static_cast<size_t>(t->pixelWidth()
 }  // namespace
 
 void TextureCache::trim() {
-    std::vector<std::pair<uint64_t, const std::string*>> idle;
+    // Runs whenever nodes are released: count first, sort only when over the budget.
     size_t idleBytes = 0;
     for (const auto& [name, e] : cache_)
-        if (e.texture.use_count() == 1) {
-            idle.emplace_back(e.lastUse, &name);
-            idleBytes += bytesOf(e.texture);
-        }
+        if (e.texture.use_count() == 1) idleBytes += bytesOf(e.texture);
     if (idleBytes <= idleBudget_) return;
+    std::vector<std::pair<uint64_t, const std::string*>> idle;
+    for (const auto& [name, e] : cache_)
+        if (e.texture.use_count() == 1) idle.emplace_back(e.lastUse, &name);
     std::sort(idle.begin(), idle.end());  // least recently used first
     std::vector<std::string> gone;
     for (const auto& [use, name] : idle) {

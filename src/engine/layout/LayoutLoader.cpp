@@ -383,11 +383,13 @@ void LayoutLoader::collectImages(const std::string& name, std::vector<std::strin
 }
 
 LoadedLayout LayoutLoader::load(const std::string& name) {
-    {
-        std::vector<std::string> seen, images;
-        collectImages(name, seen, images);
-        TextureCache::getInstance().prefetch(images);
+    auto images = imagesOf_.find(name);
+    if (images == imagesOf_.end()) {
+        std::vector<std::string> seen, found;
+        collectImages(name, seen, found);
+        images = imagesOf_.emplace(name, std::move(found)).first;
     }
+    TextureCache::getInstance().prefetch(images->second);
     LoadedLayout out;
     detail::LayoutBuild build(*this, out);
     out.root = build.buildFile(name.ends_with(".json") ? name.substr(0, name.size() - 5) : name, "");

@@ -45,7 +45,10 @@ public:
     NodePtr createNode(const std::string& name) { return load(name).root; }
 
     // Parsed files are kept (and read again when they change on disk); this forgets them.
-    void clearCache() { cache_.clear(); }
+    void clearCache() {
+        cache_.clear();
+        imagesOf_.clear();
+    }
     size_t cachedFiles() const { return cache_.size(); }
 
 private:
@@ -60,6 +63,9 @@ private:
     const LayoutTypes& types_;
     std::vector<std::string> paths_;
     std::unordered_map<std::string, Doc> cache_;
+    // By layout name: the images it and its embedded layouts name, found on its first load (a
+    // hint for decoding ahead, so it is not looked up on disk again).
+    std::unordered_map<std::string, std::vector<std::string>> imagesOf_;
 
     std::shared_ptr<const nlohmann::json> read(const std::string& path, const std::string& name,
                                                const std::string& via);

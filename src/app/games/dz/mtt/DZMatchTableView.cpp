@@ -213,20 +213,4 @@ void DZMatchTableView::showBackButtonPanel() {
 
 void DZMatchTableView::quitTable(int64_t /*result*/) { leaveTo(VIEW_ROOT_DZ_MTT, DZMTTMainScene::NAME); }
 
-void DZMatchTableView::leaveTo(const char* root, const char* scene) {
-    if (left_) return;
-    left_ = true;
-    eng::Director::getInstance().getEventDispatcher().removeListenersForNode(this, false);
-    for (int i = 1; i <= TABLE_SEATS; ++i)
-        if (t_role[static_cast<size_t>(i)]) t_role[static_cast<size_t>(i)]->stopCD();
-    model().clearChatInfo();
-    model().clearChatVoiceInfo();
-    model().quitTable();
-    clearVoiceForExitTable();
-    if (MyApp* app = getApp()) {
-        app->addViewRootPath(root);
-        app->enterScene(scene);
-    }
-}
-
 }  // namespace felt

@@ -66,13 +66,7 @@ public:
     eng::Label* matchName = nullptr;
 
 protected:
-    // Clears the table for good and enters scene under root; once.
-    void leaveTo(const char* root, const char* scene);
     void stopTalk();
-    bool left() const { return left_; }
-
-private:
-    bool left_ = false;
 };
 
 }  // namespace felt

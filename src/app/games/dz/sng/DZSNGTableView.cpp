@@ -68,7 +68,7 @@ void DZSNGTableView::sendQuit(int64_t type) {
 void DZSNGTableView::onBack() { sendQuit(QUIT_ASK); }
 
 void DZSNGTableView::quitTable(int64_t result) {
-    if (left()) return;
+    if (hasQuit()) return;
     if (result == QUIT_NEEDS_CONFIRMATION) {
         DZPopupParams p;
         p.content = DZCommonWords::get("GLOBAL_DZ_SNG_QUIT");

@@ -666,7 +666,9 @@ void TableView::enterStandBy() {
 
 // --- leaving
 
-void TableView::quitTable(int64_t /*result*/) {
+void TableView::quitTable(int64_t /*result*/) { leaveTo(VIEW_ROOT_DZ_ROOM, "RoomListView"); }
+
+void TableView::leaveTo(const char* root, const char* scene) {
     if (quit_) return;
     quit_ = true;
     events().removeListenersForNode(this, false);
@@ -676,8 +678,8 @@ void TableView::quitTable(int64_t /*result*/) {
     model().quitTable();
     clearVoiceForExitTable();
     if (MyApp* app = getApp()) {
-        app->addViewRootPath(VIEW_ROOT_DZ_ROOM);
-        app->enterScene("RoomListView");
+        app->addViewRootPath(root);
+        app->enterScene(scene);
     }
 }
 
@@ -942,7 +944,6 @@ void TableView::chatBtnCall(eng::ui::TouchEventType type) {
             if (isVoiceing) {
                 // This recording, and only this one, may send its upload.
                 sendable_.insert(recordName_);
-                isCansendVoice = true;
                 finishRecord();
                 removeChildByTag(ChatBubble::RECORD_TIP_TAG);
                 playQueueHead();
@@ -1019,7 +1020,6 @@ void TableView::voiceUpLoad(const ChatUpLoadData& data) {
     if (!sendable_.contains(name)) return;  // cancelled, or not ours
     if (data.time < 1) {
         sendable_.erase(name);
-        isCansendVoice = !sendable_.empty();
         return;
     }
     platform::yvTool().upLoadFile(data.path, data.ext);
@@ -1028,7 +1028,6 @@ void TableView::voiceUpLoad(const ChatUpLoadData& data) {
 void TableView::chatUpFileCall(const ChatVoiceUpLoadData& data) {
     const std::string name(ChatVoiceText::nameOfFileId(data.fileId));
     if (!sendable_.erase(name)) return;
-    isCansendVoice = !sendable_.empty();
     const std::string voice = ChatVoiceText::join(data.voice_url, data.fileId);
     if (data.result != 0 || data.voice_url.empty() || !ChatVoiceText::parse(voice)) {
         eng::log::warn("TableView:chatUpFileCall: upload of {} failed ({}); nothing sent", data.fileId, data.result);
@@ -1050,7 +1049,7 @@ void TableView::clearVoiceForExitTable() {
     voice.stopRecord();
     voice.stopPlay();
     DZSound::stopAllEffects();
-    isVoiceing = IsPlayVoice = playingQueue_ = isCansendVoice = false;
+    isVoiceing = IsPlayVoice = playingQueue_ = false;
     sendable_.clear();
     GLOBALE_IS_VOICE_IN_USE = false;
 }

@@ -188,11 +188,13 @@ public:
     // The push-to-talk state.
     bool isVoiceing = false;     // a recording runs
     bool IsPlayVoice = false;    // a voice message plays
-    bool isCansendVoice = false; // a finished recording still waits for its upload to be sent
+    // A finished recording still waits for its upload to be sent.
+    bool isCansendVoice() const { return !sendable_.empty(); }
     int schedulerID = 0;         // 1 while the long-press timer is pending
     static constexpr float LONG_PRESS = 0.5f;
     static constexpr const char* LONG_PRESS_KEY = "TableView_longPress";
     static constexpr const char* RECORD_EXTENSION = ".amr";
+    // Not in the game's text table, which has no words for it.
     static constexpr const char* VOICE_SEND_FAILED = "语音发送失败，请重试";
 
     bool hasQuit() const { return quit_; }
@@ -201,6 +203,8 @@ public:
 protected:
     void onCreate() override;
     TableModel& model() const;
+    // Clears the table for good and enters `scene` under `root`; once.
+    void leaveTo(const char* root, const char* scene);
 
 private:
     std::shared_ptr<TableModel> model_;
