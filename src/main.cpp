@@ -8,6 +8,7 @@
 #include "app/Boot.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
+#include "engine/GlProbe.h"
 #include "engine/Log.h"
 #include "engine/LogSinks.h"
 #include "engine/Paths.h"
@@ -103,6 +104,7 @@ int parseArgs(int argc, char** argv, Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == eng::GlProbe::FLAG) return eng::GlProbe::runChild();
     Options opt;
     if (int rc = parseArgs(argc, argv, opt)) return rc < 0 ? 0 : rc;
 
@@ -113,6 +115,7 @@ int main(int argc, char** argv) {
     textures.addSearchPath(opt.resDir);
     textures.addPrebuiltRasterDir(FELT_PREBUILT_RASTER_DIR);
     textures.setRasterCacheDir((eng::Paths::resolve({}, "XDG_CACHE_HOME", ".cache") / "raster").string());
+    opt.app.glProbeProgram = "/proc/self/exe";
     eng::Application app;
     if (!app.init(opt.app)) return 1;
     // Declared after the application, so the device closes before SDL does. Offscreen runs

@@ -7,6 +7,7 @@
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/GlProbe.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Texture.h"
@@ -46,6 +47,10 @@ Application::~Application() {
 
 bool Application::init(const AppConfig& config) {
     config_ = config;
+    // Asked while we start up; a player's own choice of SDL render driver stands.
+    GlProbe probe;
+    const bool probing = !config.headless && !config.glProbeProgram.empty() && !SDL_getenv("SDL_RENDER_DRIVER") &&
+                         probe.start(config.glProbeProgram);
     Uint32 sub = SDL_INIT_TIMER | SDL_INIT_EVENTS;
     if (!config.headless) sub |= SDL_INIT_VIDEO;
     if (SDL_Init(sub) != 0) {
@@ -70,7 +75,10 @@ bool Application::init(const AppConfig& config) {
             return false;
         }
         SDL_SetWindowMinimumSize(window_, 320, 180);
-        renderer_ = Renderer::createForWindow(window_, config.vsync);
+        const std::string gl = probing ? probe.wait(3000) : std::string();
+        const bool software = GlProbe::isSoftwareRasteriser(gl);
+        if (probing) log::info("Application: OpenGL here is '{}'{}", gl, software ? "; drawing in software" : "");
+        renderer_ = Renderer::createForWindow(window_, config.vsync, software);
     }
     if (!renderer_) return false;
     syncFrameSize();

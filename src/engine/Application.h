@@ -21,6 +21,8 @@ struct AppConfig {
     std::string screenshotPath;      // save the last frame as PNG
     int fps = 60;
     bool vsync = true;
+    // A program answering GlProbe::FLAG, asked which OpenGL the window gets ("" = don't ask).
+    std::string glProbeProgram;
 };
 
 class Application {

@@ -21,6 +21,7 @@ std::unique_ptr<Renderer> Renderer::createHeadless(int width, int height) {
         log::error("Renderer: cannot create offscreen surface: {}", SDL_GetError());
         return nullptr;
     }
+    r->target_ = r->surface_;
     r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
     if (!r->renderer_) {
         log::error("Renderer: cannot create software renderer: {}", SDL_GetError());
@@ -30,8 +31,19 @@ std::unique_ptr<Renderer> Renderer::createHeadless(int width, int height) {
     return r;
 }
 
-std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window, bool vsync) {
+std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window, bool vsync, bool software) {
     std::unique_ptr<Renderer> r(new Renderer());
+    if (software) {
+        // SDL would otherwise show the window's pixels through an OpenGL texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (r->renderer_) {
+            r->softWindow_ = window;
+            SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+            return r;
+        }
+        log::warn("Renderer: no software renderer for the window ({})", SDL_GetError());
+    }
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     r->renderer_ = SDL_CreateRenderer(window, -1, flags);
     if (!r->renderer_) {
@@ -71,6 +83,7 @@ void Renderer::resizeHeadless(int width, int height) {
     SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(surface_);
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
+    target_ = surface_;
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -82,6 +95,8 @@ AffineTransform Renderer::toPixels() const {
 
 void Renderer::beginFrame(Color4B clear) {
     drawCalls_ = 0;
+    // The window's surface is made anew when the window changes size.
+    if (softWindow_) target_ = SDL_GetWindowSurface(softWindow_);
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     const auto& v = viewport_;
@@ -108,6 +123,7 @@ void Renderer::beginFrame(Color4B clear) {
 }
 
 void Renderer::present() {
+    if (softWindow_) target_ = nullptr;
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderPresent(renderer_);
@@ -154,7 +170,7 @@ void Renderer::drawTexture(SDL_Texture* tex, const Rect* src, const Rect& dst, c
                     static_cast<int>(s.size.height)};
         // The software renderer's Ex path copies, scales and rotates through temporary surfaces
         // even at no angle: only a mirrored image takes it.
-        if (surface_ && softCopy(tex, sr, d, mod, flip)) return;
+        if (target_ && softCopy(tex, sr, d, mod, flip)) return;
         if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, tex, &sr, &d);
         else SDL_RenderCopyExF(renderer_, tex, &sr, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
@@ -177,8 +193,11 @@ bool Renderer::softCopy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& 
     Uint32 format = 0;
     int access = 0, tw = 0, th = 0;
     if (SDL_QueryTexture(tex, &format, &access, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
-        access != SDL_TEXTUREACCESS_STREAMING || surface_->format->format != SDL_PIXELFORMAT_ARGB8888)
+        access != SDL_TEXTUREACCESS_STREAMING)
         return false;
+    // A window's surface has no alpha channel; what we write there is ignored.
+    const Uint32 to = target_->format->format;
+    if (to != SDL_PIXELFORMAT_ARGB8888 && to != SDL_PIXELFORMAT_RGB888) return false;
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
@@ -194,14 +213,20 @@ bool Renderer::softCopy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& 
         const int x0 = static_cast<int>(std::floor(c.minX())), y0 = static_cast<int>(std::floor(c.minY()));
         p.clip = {x0, y0, static_cast<int>(std::ceil(c.maxX())) - x0, static_cast<int>(std::ceil(c.maxY())) - y0};
     } else {
-        p.clip = {0, 0, surface_->w, surface_->h};
+        p.clip = {0, 0, target_->w, target_->h};
     }
     p.mod = mod;
     p.blend = blend != SDL_BLENDMODE_NONE || mod.a < 255;
     p.flipX = flip & SDL_FLIP_HORIZONTAL;
     p.flipY = flip & SDL_FLIP_VERTICAL;
-    softBlit(static_cast<const uint32_t*>(pixels), tw, th, pitch / 4, static_cast<uint32_t*>(surface_->pixels),
-             surface_->w, surface_->h, surface_->pitch / 4, p);
+    const bool lock = SDL_MUSTLOCK(target_);
+    if (lock && SDL_LockSurface(target_) != 0) {
+        SDL_UnlockTexture(tex);
+        return false;
+    }
+    softBlit(static_cast<const uint32_t*>(pixels), tw, th, pitch / 4, static_cast<uint32_t*>(target_->pixels),
+             target_->w, target_->h, target_->pitch / 4, p);
+    if (lock) SDL_UnlockSurface(target_);
     SDL_UnlockTexture(tex);
     return true;
 }

@@ -21,8 +21,9 @@ class Renderer {
 public:
     // A software renderer drawing into a width x height offscreen surface.
     static std::unique_ptr<Renderer> createHeadless(int width, int height);
-    // The window's renderer (accelerated where available, software otherwise).
-    static std::unique_ptr<Renderer> createForWindow(SDL_Window* window, bool vsync);
+    // The window's renderer (accelerated where available, software otherwise). With `software`,
+    // the window is drawn by our own pixel loops, as offscreen (call before its surface exists).
+    static std::unique_ptr<Renderer> createForWindow(SDL_Window* window, bool vsync, bool software = false);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -70,14 +71,16 @@ public:
 private:
     Renderer() = default;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Surface* surface_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // the offscreen surface (headless), owned
+    SDL_Window* softWindow_ = nullptr;  // a window drawn in software
+    SDL_Surface* target_ = nullptr;  // where softCopy draws this frame, if anywhere
     Viewport viewport_;
     std::vector<Rect> clips_;  // pixel rects
     int drawCalls_ = 0;
 
     // Design space -> pixels.
     AffineTransform toPixels() const;
-    // Draws straight into the offscreen surface; false when the texture is not one it can read.
+    // Draws straight into the target surface; false when the texture is not one it can read.
     bool softCopy(SDL_Texture* tex, const ::SDL_Rect& src, const ::SDL_FRect& dst, Color4B mod, int flip);
     void applyClip();
 };
