@@ -49,8 +49,8 @@ bool Application::init(const AppConfig& config) {
     config_ = config;
     // Asked while we start up; a player's own choice of SDL render driver stands.
     GlProbe probe;
-    const bool probing = !config.headless && !config.glProbeProgram.empty() && !SDL_getenv("SDL_RENDER_DRIVER") &&
-                         probe.start(config.glProbeProgram);
+    const char* driver = SDL_getenv("SDL_RENDER_DRIVER");
+    const bool probing = !config.headless && !config.glProbeProgram.empty() && !driver && probe.start(config.glProbeProgram);
     Uint32 sub = SDL_INIT_TIMER | SDL_INIT_EVENTS;
     if (!config.headless) sub |= SDL_INIT_VIDEO;
     if (SDL_Init(sub) != 0) {
@@ -76,7 +76,7 @@ bool Application::init(const AppConfig& config) {
         }
         SDL_SetWindowMinimumSize(window_, 320, 180);
         const std::string gl = probing ? probe.wait(3000) : std::string();
-        const bool software = GlProbe::isSoftwareRasteriser(gl);
+        const bool software = driver ? SDL_strcasecmp(driver, "software") == 0 : GlProbe::isSoftwareRasteriser(gl);
         if (probing) log::info("Application: OpenGL here is '{}'{}", gl, software ? "; drawing in software" : "");
         renderer_ = Renderer::createForWindow(window_, config.vsync, software);
     }
