@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/Boot.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
@@ -104,6 +108,11 @@ int parseArgs(int argc, char** argv, Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Pictures come and go with the screens. Their pixels get mappings of their own, so what a
+    // screen lets go returns to the system instead of staying in the heap for good.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     if (argc == 2 && std::string_view(argv[1]) == eng::GlProbe::FLAG) return eng::GlProbe::runChild();
     Options opt;
     if (int rc = parseArgs(argc, argv, opt)) return rc < 0 ? 0 : rc;
