@@ -5,6 +5,7 @@
 
 #include "engine/ActionManager.h"
 #include "engine/EventDispatcher.h"
+#include "engine/Font.h"
 #include "engine/Guard.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -166,6 +167,7 @@ void Director::flushReleased() {
     // What only the released nodes showed need not stay in memory.
     auto& textures = TextureCache::getInstance();
     textures.trim();
+    FontCache::getInstance().trim();
     if (sceneChanged_) {
         sceneChanged_ = false;
         log::debug("Director: {} KiB of textures held after entering {} ({} KiB shown)", textures.bytesHeld() / 1024,

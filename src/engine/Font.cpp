@@ -107,7 +107,10 @@ TTF_Font* FontCache::font(const FontFace& face, int pixelSize, int outlinePx) {
     pixelSize = std::clamp(pixelSize, 1, 1024);
     outlinePx = std::clamp(outlinePx, 0, 256);
     auto key = std::make_tuple(face.file, face.index, pixelSize, outlinePx);
-    if (auto it = open_.find(key); it != open_.end()) return it->second;
+    if (auto it = open_.find(key); it != open_.end()) {
+        lastUse_[key] = ++useTick_;
+        return it->second;
+    }
     if (!ensureTtf()) return nullptr;
     TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
     if (!f) {
@@ -118,7 +121,22 @@ TTF_Font* FontCache::font(const FontFace& face, int pixelSize, int outlinePx) {
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     if (outlinePx > 0) TTF_SetFontOutline(f, outlinePx);
     open_[key] = f;
+    lastUse_[key] = ++useTick_;
     return f;
+}
+
+void FontCache::trim() {
+    if (open_.size() <= openBudget_) return;
+    std::vector<std::pair<uint64_t, std::tuple<std::string, int, int, int>>> byUse;
+    byUse.reserve(open_.size());
+    for (const auto& [key, font] : open_) byUse.emplace_back(lastUse_[key], key);
+    std::sort(byUse.begin(), byUse.end());
+    for (size_t i = 0; i + openBudget_ < byUse.size(); ++i) {
+        const auto& key = byUse[i].second;
+        TTF_CloseFont(open_[key]);
+        open_.erase(key);
+        lastUse_.erase(key);
+    }
 }
 
 std::vector<TTF_Font*> FontCache::fonts(const std::string& family, int pixelSize, int outlinePx) {

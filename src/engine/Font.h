@@ -3,6 +3,7 @@
 // a fallback chain (the family, then Droid Sans Fallback for CJK, then DejaVu Sans for Latin and
 // symbols) so that a character missing from one font is drawn from the next, never as a box.
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -50,6 +51,14 @@ public:
 
     // How many TTF_Font objects have been opened so far.
     size_t openCount() const { return opened_; }
+    // How many are open now.
+    size_t openNow() const { return open_.size(); }
+
+    // Every size of a face holds its own copy of the face's tables: beyond this many open fonts,
+    // trim() closes those used least recently. Call it between frames: no font pointer handed out
+    // is held beyond the call that asked for it.
+    void setOpenBudget(size_t fonts) { openBudget_ = fonts; }
+    void trim();
 
 private:
     FontCache() = default;
@@ -59,6 +68,9 @@ private:
     std::map<std::tuple<std::string, int, int, int>, TTF_Font*> open_;
     std::unordered_set<std::string> failed_;
     size_t opened_ = 0;
+    std::map<std::tuple<std::string, int, int, int>, uint64_t> lastUse_;
+    uint64_t useTick_ = 0;
+    size_t openBudget_ = 24;
 };
 
 // UTF-8 to code points. Malformed input (bad lead or continuation bytes, overlong forms,

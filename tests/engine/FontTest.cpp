@@ -1,3 +1,4 @@
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,6 +42,28 @@ TEST(FontCache, OpensEachFileAndSizeOnce) {
     EXPECT_NE(cache.font(face, 32), a);
     EXPECT_NE(cache.font(face, 31, 2), a) << "an outlined face is its own object";
     EXPECT_EQ(cache.openCount(), opened + 2);
+}
+
+TEST(FontCache, TrimClosesTheLeastRecentlyUsedBeyondItsBudget) {
+    auto& cache = FontCache::getInstance();
+    const FontFace face = cache.chain("").front();
+    cache.setOpenBudget(0);
+    cache.trim();
+    ASSERT_EQ(cache.openNow(), 0u);
+    cache.setOpenBudget(2);
+    for (int px : {40, 41, 42}) ASSERT_NE(cache.font(face, px), nullptr);
+    ASSERT_NE(cache.font(face, 40), nullptr);  // 41 is now the least recent
+    size_t opened = cache.openCount();
+    cache.trim();
+    EXPECT_EQ(cache.openNow(), 2u);
+    cache.font(face, 40);
+    cache.font(face, 42);
+    EXPECT_EQ(cache.openCount(), opened) << "the two used last stayed open";
+    TTF_Font* again = cache.font(face, 41);
+    ASSERT_NE(again, nullptr) << "a closed size opens again";
+    EXPECT_EQ(cache.openCount(), opened + 1);
+    EXPECT_GT(TTF_FontHeight(again), 0);
+    cache.setOpenBudget(24);
 }
 
 TEST(FontCache, MissingFileIsNullNotACrash) {
