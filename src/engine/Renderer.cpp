@@ -80,8 +80,17 @@ AffineTransform Renderer::toPixels() const {
     return {v.scale, 0, 0, -v.scale, v.offsetX, static_cast<float>(v.frameHeight) - v.offsetY};
 }
 
+void Renderer::settleClear() const {
+    if (!pendingClear_) return;
+    const Color4B c = *pendingClear_;
+    pendingClear_.reset();
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);  // the whole target, whatever the clip
+}
+
 void Renderer::beginFrame(Color4B clear) {
     drawCalls_ = 0;
+    pendingClear_.reset();
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     const auto& v = viewport_;
@@ -95,6 +104,8 @@ void Renderer::beginFrame(Color4B clear) {
         SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
         SDL_RenderFillRectF(renderer_, &area);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    } else if (surface_) {
+        pendingClear_ = clear;
     } else {
         SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
         SDL_RenderClear(renderer_);
@@ -108,6 +119,7 @@ void Renderer::beginFrame(Color4B clear) {
 }
 
 void Renderer::present() {
+    settleClear();
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderPresent(renderer_);
@@ -155,11 +167,13 @@ void Renderer::drawTexture(SDL_Texture* tex, const Rect* src, const Rect& dst, c
         // The software renderer's Ex path copies, scales and rotates through temporary surfaces
         // even at no angle: only a mirrored image takes it.
         if (surface_ && softCopy(tex, sr, d, mod, flip)) return;
+        settleClear();
         if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, tex, &sr, &d);
         else SDL_RenderCopyExF(renderer_, tex, &sr, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
     // Rotated or skewed: two textured triangles.
+    settleClear();
     const float u0 = s.minX() / tw, u1 = s.maxX() / tw, v0 = s.minY() / th, v1 = s.maxY() / th;
     SDL_Color c{mod.r, mod.g, mod.b, mod.a};
     auto vert = [&](float x, float y, float u, float v) {
@@ -184,8 +198,6 @@ bool Renderer::softCopy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& 
     if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(tex, &blend);
-    // What SDL has queued lands first, so the order of drawing holds.
-    SDL_RenderFlush(renderer_);
     SoftBlitParams p;
     p.src = {src.x, src.y, src.w, src.h};
     p.dst = {static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
@@ -200,6 +212,16 @@ bool Renderer::softCopy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& 
     p.blend = blend != SDL_BLENDMODE_NONE || mod.a < 255;
     p.flipX = flip & SDL_FLIP_HORIZONTAL;
     p.flipY = flip & SDL_FLIP_VERTICAL;
+    // An unblended copy writes every pixel it covers.
+    const auto covers = [&](const PixelRect& r) {
+        return r.x <= 0 && r.y <= 0 && r.x + r.w >= surface_->w && r.y + r.h >= surface_->h;
+    };
+    const bool replacesAll = !p.blend && covers(p.dst) && covers(p.clip) && src.w > 0 && src.h > 0 && src.x >= 0 &&
+                             src.y >= 0 && src.x + src.w <= tw && src.y + src.h <= th;
+    if (replacesAll) pendingClear_.reset();
+    else settleClear();
+    // What SDL has queued lands first, so the order of drawing holds.
+    SDL_RenderFlush(renderer_);
     softBlit(static_cast<const uint32_t*>(pixels), tw, th, pitch / 4, static_cast<uint32_t*>(surface_->pixels),
              surface_->w, surface_->h, surface_->pitch / 4, p);
     SDL_UnlockTexture(tex);
@@ -208,6 +230,7 @@ bool Renderer::softCopy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& 
 
 void Renderer::fillRect(const Rect& dst, const AffineTransform& world, Color4B color) {
     if (color.a == 0) return;
+    settleClear();
     const AffineTransform m = toPixels() * world;
     if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f) {
         // Axis-aligned: a plain fill, unblended when opaque (far cheaper in software).
@@ -227,6 +250,7 @@ void Renderer::fillRect(const Rect& dst, const AffineTransform& world, Color4B c
 
 void Renderer::fillTriangles(const std::vector<Vec2>& pts, const AffineTransform& world, Color4B color) {
     if (color.a == 0 || pts.size() < 3) return;
+    settleClear();
     const AffineTransform m = toPixels() * world;
     SDL_Color c{color.r, color.g, color.b, color.a};
     std::vector<SDL_Vertex> vs;
@@ -242,6 +266,7 @@ void Renderer::fillTriangles(const std::vector<Vec2>& pts, const AffineTransform
 void Renderer::drawTexturedTriangles(SDL_Texture* tex, const std::vector<Vec2>& pts, const std::vector<Vec2>& uvs,
                                      const AffineTransform& world, Color4B mod) {
     if (!tex || mod.a == 0 || pts.size() < 3 || uvs.size() < pts.size()) return;
+    settleClear();
     const AffineTransform m = toPixels() * world;
     const SDL_Color c{mod.r, mod.g, mod.b, mod.a};
     // The vertex colour carries the modulation; a texture mod left by an earlier draw must not add to it.
@@ -289,6 +314,7 @@ void Renderer::applyClip() {
 }
 
 SDL_Surface* Renderer::readPixels() const {
+    settleClear();
     int w = pixelWidth(), h = pixelHeight();
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out) return nullptr;

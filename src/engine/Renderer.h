@@ -2,6 +2,7 @@
 // Draws in design coordinates onto an SDL renderer: a window's, or a software renderer on an
 // offscreen surface (headless), which draws the same pixels without a display.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,12 +75,16 @@ private:
     Viewport viewport_;
     std::vector<Rect> clips_;  // pixel rects
     int drawCalls_ = 0;
+    // The frame's clear, held back offscreen until something draws: a first image that replaces
+    // every pixel makes it needless.
+    mutable std::optional<Color4B> pendingClear_;
 
     // Design space -> pixels.
     AffineTransform toPixels() const;
     // Draws straight into the offscreen surface; false when the texture is not one it can read.
     bool softCopy(SDL_Texture* tex, const ::SDL_Rect& src, const ::SDL_FRect& dst, Color4B mod, int flip);
     void applyClip();
+    void settleClear() const;
 };
 
 // Multiplies a tint by an opacity into the colour SDL modulates with.
