@@ -10,8 +10,28 @@
 #include "engine/Node.h"
 #include "engine/SoftBlit.h"
 #include "engine/Texture.h"
+#include "engine/TurnedImageCache.h"
 
 namespace eng {
+
+namespace {
+
+// The innermost clip in whole pixels, as SDL rounds it.
+PixelRect clipOf(const std::vector<Rect>& clips, const SDL_Surface* target) {
+    if (clips.empty()) return {0, 0, target->w, target->h};
+    const Rect& c = clips.back();
+    const int x0 = static_cast<int>(std::floor(c.minX())), y0 = static_cast<int>(std::floor(c.minY()));
+    return {x0, y0, static_cast<int>(std::ceil(c.maxX())) - x0, static_cast<int>(std::ceil(c.maxY())) - y0};
+}
+
+bool softReadable(SDL_Texture* tex, const SDL_Surface* target, int& tw, int& th) {
+    Uint32 format = 0;
+    int access = 0;
+    return SDL_QueryTexture(tex, &format, &access, &tw, &th) == 0 && format == SDL_PIXELFORMAT_ARGB8888 &&
+           access == SDL_TEXTUREACCESS_STREAMING && target->format->format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+}  // namespace
 
 std::unique_ptr<Renderer> Renderer::createHeadless(int width, int height) {
     std::unique_ptr<Renderer> r(new Renderer());
@@ -27,6 +47,7 @@ std::unique_ptr<Renderer> Renderer::createHeadless(int width, int height) {
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+    r->turned_ = std::make_unique<TurnedImageCache>();
     return r;
 }
 
@@ -73,6 +94,7 @@ void Renderer::resizeHeadless(int width, int height) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    turned_ = std::make_unique<TurnedImageCache>();
 }
 
 AffineTransform Renderer::toPixels() const {
@@ -91,6 +113,7 @@ void Renderer::settleClear() const {
 void Renderer::beginFrame(Color4B clear) {
     drawCalls_ = 0;
     pendingClear_.reset();
+    if (turned_) turned_->nextFrame();
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     const auto& v = viewport_;
@@ -183,16 +206,58 @@ void Renderer::drawTexture(SDL_Texture* tex, const Rect* src, const Rect& dst, c
     // Texture rows run top-down while design y runs up: the top edge (maxY) samples v0.
     SDL_Vertex vs[4] = {vert(dst.minX(), dst.maxY(), u0, v0), vert(dst.maxX(), dst.maxY(), u1, v0),
                         vert(dst.maxX(), dst.minY(), u1, v1), vert(dst.minX(), dst.minY(), u0, v1)};
+    if (surface_ && softTurned(tex, vs, mod)) return;
+    settleClear();
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, tex, vs, 4, idx, 6);
 }
 
+bool Renderer::softTurned(SDL_Texture* tex, const SDL_Vertex* corners, Color4B mod) {
+    int tw = 0, th = 0;
+    // Keeping a copy of a big sheet's pixels to compare would cost more than it saves.
+    if (!turned_ || !softReadable(tex, surface_, tw, th) || tw * th > 256 * 256) return false;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(tex, &blend);
+    if (blend != SDL_BLENDMODE_BLEND) return false;  // an unblended one would also write its clear surround
+    float x0 = corners[0].position.x, y0 = corners[0].position.y, x1 = x0, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, corners[i].position.x), x1 = std::max(x1, corners[i].position.x);
+        y0 = std::min(y0, corners[i].position.y), y1 = std::max(y1, corners[i].position.y);
+    }
+    // Moved by whole pixels into its own surface the image comes out the same, as long as its
+    // corners stay on the same side of zero.
+    if (!(x0 >= 0 && y0 >= 0) || x1 > 1e6f || y1 > 1e6f) return false;
+    const int ox = static_cast<int>(x0), oy = static_cast<int>(y0);
+    const int w = static_cast<int>(std::ceil(x1)) - ox + 1, h = static_cast<int>(std::ceil(y1)) - oy + 1;
+    SDL_Vertex vs[4];
+    for (int i = 0; i < 4; ++i) {
+        vs[i] = corners[i];
+        vs[i].position.x -= static_cast<float>(ox);
+        vs[i].position.y -= static_cast<float>(oy);
+        vs[i].color = {255, 255, 255, 255};
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
+    const SDL_Surface* drawn = turned_->find(tex, static_cast<const uint32_t*>(pixels), pitch / 4, tw, th, vs, w, h);
+    if (drawn) {
+        settleClear();
+        SDL_RenderFlush(renderer_);
+        SoftBlitParams p;
+        p.src = p.dst = {0, 0, w, h};
+        p.dst.x = ox, p.dst.y = oy;
+        p.clip = clipOf(clips_, surface_);
+        p.mod = mod;
+        softBlit(static_cast<const uint32_t*>(drawn->pixels), w, h, drawn->pitch / 4,
+                 static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4, p);
+    }
+    SDL_UnlockTexture(tex);
+    return drawn != nullptr;
+}
+
 bool Renderer::softCopy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, Color4B mod, int flip) {
-    Uint32 format = 0;
-    int access = 0, tw = 0, th = 0;
-    if (SDL_QueryTexture(tex, &format, &access, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
-        access != SDL_TEXTUREACCESS_STREAMING || surface_->format->format != SDL_PIXELFORMAT_ARGB8888)
-        return false;
+    int tw = 0, th = 0;
+    if (!softReadable(tex, surface_, tw, th)) return false;
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
@@ -201,13 +266,7 @@ bool Renderer::softCopy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& 
     SoftBlitParams p;
     p.src = {src.x, src.y, src.w, src.h};
     p.dst = {static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
-    if (!clips_.empty()) {
-        const Rect& c = clips_.back();
-        const int x0 = static_cast<int>(std::floor(c.minX())), y0 = static_cast<int>(std::floor(c.minY()));
-        p.clip = {x0, y0, static_cast<int>(std::ceil(c.maxX())) - x0, static_cast<int>(std::ceil(c.maxY())) - y0};
-    } else {
-        p.clip = {0, 0, surface_->w, surface_->h};
-    }
+    p.clip = clipOf(clips_, surface_);
     p.mod = mod;
     p.blend = blend != SDL_BLENDMODE_NONE || mod.a < 255;
     p.flipX = flip & SDL_FLIP_HORIZONTAL;

@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "engine/LayerColor.h"
@@ -166,6 +170,94 @@ INSTANTIATE_TEST_SUITE_P(
                       r.drawTexture(solid, nullptr, {0, 0, 1136, 320}, NONE, PLAIN);
                   },
                   0xff0000, 0x0000ff}),
+    [](const auto& p) { return "case" + std::to_string(p.index); });
+
+// A turned image drawn the same way frame after frame is kept as SDL's triangles drew it and laid
+// over the target by our own loops: every frame must look as the first, drawn by SDL, within
+// rounding.
+struct TurnedCase {
+    const char* what;
+    float degrees, skew;
+    Vec2 at;
+    Color4B mod;
+    Rect clip;  // design units; empty: none
+};
+
+class TurnedImageFrames : public HeadlessTest, public ::testing::WithParamInterface<TurnedCase> {};
+
+std::vector<Uint32> frameOf(Renderer& r, SDL_Texture* tex, const TurnedCase& c, Color4B clear) {
+    const float t = c.degrees * 3.14159265f / 180;
+    const AffineTransform turn{std::cos(t), std::sin(t), -std::sin(t) + c.skew, std::cos(t), 0, 0};
+    const AffineTransform world = AffineTransform::translation(c.at.x, c.at.y) * turn;
+    r.beginFrame(clear);
+    if (c.clip.size.width > 0) r.pushClip(c.clip, {});
+    r.drawTexture(tex, nullptr, {-42, -56, 84, 112}, world, c.mod);
+    if (c.clip.size.width > 0) r.popClip();
+    r.present();
+    SDL_Surface* s = r.readPixels();
+    std::vector<Uint32> out(static_cast<const Uint32*>(s->pixels), static_cast<const Uint32*>(s->pixels) + s->w * s->h);
+    SDL_FreeSurface(s);
+    return out;
+}
+
+TEST_P(TurnedImageFrames, LookTheSameEveryFrame) {
+    const TurnedCase& c = GetParam();
+    open(568, 320, ResolutionPolicy::SHOW_ALL);
+    // A card-sized image: clear corners, see-through edges, a noisy face.
+    std::mt19937 rng(3);
+    SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, 84, 112, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto* px = static_cast<Uint32*>(img->pixels);
+    for (int y = 0; y < 112; ++y)
+        for (int x = 0; x < 84; ++x) {
+            const int edge = std::min(std::min(x, 83 - x), std::min(y, 111 - y));
+            const Uint32 a = edge == 0 && (x == 0 || x == 83) && (y < 3 || y > 108) ? 0 : edge < 2 ? 0x80 : 0xff;
+            px[y * (img->pitch / 4) + x] = a << 24 | (rng() & 0xffffff);
+        }
+    SDL_Texture* tex = createTexture(renderer->sdl(), img);
+    SDL_FreeSurface(img);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    const Color4B clear{20, 90, 40, 255};
+    int at = 0;
+    auto worstGap = [&](const std::vector<Uint32>& want, const std::vector<Uint32>& got) {
+        int worst = 0;
+        for (size_t i = 0; i < want.size(); ++i)
+            for (int shift = 0; shift < 32; shift += 8) {
+                const int gap = std::abs(static_cast<int>((want[i] >> shift) & 0xff) - static_cast<int>((got[i] >> shift) & 0xff));
+                if (gap > worst) worst = gap, at = static_cast<int>(i);
+            }
+        return worst;
+    };
+    auto expectClose = [&](const std::vector<Uint32>& want, const std::vector<Uint32>& got, int frame) {
+        EXPECT_LE(worstGap(want, got), 2) << c.what << ", frame " << frame << " at " << at % 568 << "," << at / 568
+                                          << std::hex << ": first " << want[static_cast<size_t>(at)] << " now "
+                                          << got[static_cast<size_t>(at)];
+    };
+    const auto first = frameOf(*renderer, tex, c, clear);
+    for (int frame = 2; frame <= 4; ++frame) expectClose(first, frameOf(*renderer, tex, c, clear), frame);
+    // A changed image is drawn as it now is, not as kept.
+    void* pixels = nullptr;
+    int pitch = 0;
+    ASSERT_EQ(SDL_LockTexture(tex, nullptr, &pixels, &pitch), 0);
+    for (int y = 0; y < 112; ++y)
+        for (int x = 0; x < 84; ++x) static_cast<Uint32*>(pixels)[y * (pitch / 4) + x] = 0xff0000ffu;
+    SDL_UnlockTexture(tex);
+    const auto changed = frameOf(*renderer, tex, c, clear);
+    EXPECT_GT(worstGap(first, changed), 40) << c.what;
+    expectClose(changed, frameOf(*renderer, tex, c, clear), 6);
+    SDL_DestroyTexture(tex);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Renderer, TurnedImageFrames,
+    ::testing::Values(TurnedCase{"turned left", 8, 0, {568, 320}, {255, 255, 255, 255}, {}},
+                      TurnedCase{"turned right", -10, 0, {400, 200}, {255, 255, 255, 255}, {}},
+                      TurnedCase{"quarter turn", 90, 0, {568, 320}, {255, 255, 255, 255}, {}},
+                      TurnedCase{"skewed", 0, 0.3f, {568, 320}, {255, 255, 255, 255}, {}},
+                      TurnedCase{"faded", 8, 0, {568, 320}, {255, 255, 255, 150}, {}},
+                      TurnedCase{"tinted", 8, 0, {568, 320}, {230, 120, 60, 255}, {}},
+                      TurnedCase{"clipped", 8, 0, {568, 320}, {255, 255, 255, 255}, {540, 280, 60, 50}},
+                      TurnedCase{"over the right edge", 8, 0, {1120, 320}, {255, 255, 255, 255}, {}},
+                      TurnedCase{"over the left edge", 8, 0, {10, 320}, {255, 255, 255, 255}, {}}),
     [](const auto& p) { return "case" + std::to_string(p.index); });
 
 }  // namespace
