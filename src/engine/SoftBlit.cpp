@@ -235,11 +235,22 @@ void softBlit(const uint32_t* src, int srcWidth, int srcHeight, int srcPitch, ui
             for (int x = 0; x < area.w; ++x) out[x] = blend ? over(modulate(from[x], m), out[x]) : modulate(from[x], m);
         }
     };
+    const bool sameSize =
+        p.src.w == p.dst.w && p.src.h == p.dst.h && s.x == p.src.x && s.y == p.src.y && s.w == p.src.w && s.h == p.src.h;
+    if (sameSize && !p.flipX && !blend && !tinted && ga == 255) {  // the commonest: rows copied as they are
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            const int row = p.flipY ? s.y + (p.dst.h - 1 - (y - p.dst.y)) : s.y + (y - p.dst.y);
+            std::memcpy(dst + static_cast<std::ptrdiff_t>(y) * dstPitch + area.x,
+                        src + static_cast<std::ptrdiff_t>(row) * srcPitch + s.x + (area.x - p.dst.x),
+                        static_cast<size_t>(area.w) * 4);
+        }
+        return;
+    }
     Scratch& tmp = scratch();
     tmp.line.resize(static_cast<size_t>(area.w));
     uint32_t* line = tmp.line.data();
 
-    if (p.src.w == p.dst.w && p.src.h == p.dst.h && s.x == p.src.x && s.y == p.src.y && s.w == p.src.w && s.h == p.src.h) {
+    if (sameSize) {
         for (int y = area.y; y < area.y + area.h; ++y) {
             const int row = p.flipY ? s.y + (p.dst.h - 1 - (y - p.dst.y)) : s.y + (y - p.dst.y);
             const uint32_t* in = src + static_cast<std::ptrdiff_t>(row) * srcPitch;
