@@ -88,12 +88,10 @@ inline uint32_t blendPixel(uint32_t px, uint32_t d, uint32_t ga) {
 }
 
 #if defined(__SSE2__)
-// Two pixels of `s8` faded by ga16 (0..255 in every lane) over two of `d8`, as blendPixel does, in
-// 16-bit lanes.
+// Two pixels, `s` (its alpha lanes as they are) and `sOpaque` (set to full), faded by ga16
+// (0..255 in every lane) over `d`, as blendPixel does, all in 16-bit lanes.
 template <bool Faded>
-inline __m128i mixHalf(__m128i s8, __m128i d8, __m128i ga16) {
-    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(static_cast<int>(0xff000000u));
-    const __m128i s = _mm_unpacklo_epi8(s8, zero);
+inline __m128i mixHalf(__m128i s, __m128i sOpaque, __m128i d, __m128i ga16) {
     __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
     if constexpr (Faded) {
         a = _mm_mullo_epi16(a, ga16);
@@ -101,14 +99,16 @@ inline __m128i mixHalf(__m128i s8, __m128i d8, __m128i ga16) {
     }
     const __m128i w = _mm_add_epi16(a, _mm_srli_epi16(a, 7));
     const __m128i k = _mm_sub_epi16(_mm_set1_epi16(256), w);
-    const __m128i sOpaque = _mm_unpacklo_epi8(_mm_or_si128(s8, full), zero);
-    const __m128i d = _mm_unpacklo_epi8(d8, zero);
     return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sOpaque, w), _mm_mullo_epi16(d, k)), 8);
 }
 
 template <bool Faded>
 inline __m128i mix4(__m128i s8, __m128i d8, __m128i ga16) {
-    return _mm_packus_epi16(mixHalf<Faded>(s8, d8, ga16), mixHalf<Faded>(_mm_srli_si128(s8, 8), _mm_srli_si128(d8, 8), ga16));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i so8 = _mm_or_si128(s8, _mm_set1_epi32(static_cast<int>(0xff000000u)));
+    const __m128i lo = mixHalf<Faded>(_mm_unpacklo_epi8(s8, zero), _mm_unpacklo_epi8(so8, zero), _mm_unpacklo_epi8(d8, zero), ga16);
+    const __m128i hi = mixHalf<Faded>(_mm_unpackhi_epi8(s8, zero), _mm_unpackhi_epi8(so8, zero), _mm_unpackhi_epi8(d8, zero), ga16);
+    return _mm_packus_epi16(lo, hi);
 }
 
 // (p * (256 - w) + q * w) / 256 for the four pixels of p8 and q8, w in 16-bit lanes.
