@@ -10,8 +10,30 @@
 #include "engine/Node.h"
 #include "engine/SoftBlit.h"
 #include "engine/Texture.h"
+#include "engine/TurnedImageCache.h"
 
 namespace eng {
+
+namespace {
+
+// The innermost clip in whole pixels, as SDL rounds it.
+PixelRect clipOf(const std::vector<Rect>& clips, const SDL_Surface* target) {
+    if (clips.empty()) return {0, 0, target->w, target->h};
+    const Rect& c = clips.back();
+    const int x0 = static_cast<int>(std::floor(c.minX())), y0 = static_cast<int>(std::floor(c.minY()));
+    return {x0, y0, static_cast<int>(std::ceil(c.maxX())) - x0, static_cast<int>(std::ceil(c.maxY())) - y0};
+}
+
+bool softReadable(SDL_Texture* tex, const SDL_Surface* target, int& tw, int& th) {
+    Uint32 format = 0;
+    int access = 0;
+    // A window's surface has no alpha channel; what we write there is ignored.
+    const Uint32 to = target->format->format;
+    return SDL_QueryTexture(tex, &format, &access, &tw, &th) == 0 && format == SDL_PIXELFORMAT_ARGB8888 &&
+           access == SDL_TEXTUREACCESS_STREAMING && (to == SDL_PIXELFORMAT_ARGB8888 || to == SDL_PIXELFORMAT_RGB888);
+}
+
+}  // namespace
 
 std::unique_ptr<Renderer> Renderer::createHeadless(int width, int height) {
     std::unique_ptr<Renderer> r(new Renderer());
@@ -28,6 +50,7 @@ std::unique_ptr<Renderer> Renderer::createHeadless(int width, int height) {
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+    r->turned_ = std::make_unique<TurnedImageCache>();
     return r;
 }
 
@@ -40,6 +63,7 @@ std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window, bool vsy
         if (r->renderer_) {
             r->softWindow_ = window;
             SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+            r->turned_ = std::make_unique<TurnedImageCache>();
             return r;
         }
         log::warn("Renderer: no software renderer for the window ({})", SDL_GetError());
@@ -86,6 +110,7 @@ void Renderer::resizeHeadless(int width, int height) {
     target_ = surface_;
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    turned_ = std::make_unique<TurnedImageCache>();
 }
 
 AffineTransform Renderer::toPixels() const {
@@ -93,10 +118,20 @@ AffineTransform Renderer::toPixels() const {
     return {v.scale, 0, 0, -v.scale, v.offsetX, static_cast<float>(v.frameHeight) - v.offsetY};
 }
 
+void Renderer::settleClear() const {
+    if (!pendingClear_) return;
+    const Color4B c = *pendingClear_;
+    pendingClear_.reset();
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);  // the whole target, whatever the clip
+}
+
 void Renderer::beginFrame(Color4B clear) {
     drawCalls_ = 0;
     // The window's surface is made anew when the window changes size.
     if (softWindow_) target_ = SDL_GetWindowSurface(softWindow_);
+    pendingClear_.reset();
+    if (turned_) turned_->nextFrame();
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     const auto& v = viewport_;
@@ -110,6 +145,8 @@ void Renderer::beginFrame(Color4B clear) {
         SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
         SDL_RenderFillRectF(renderer_, &area);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    } else if (target_) {
+        pendingClear_ = clear;
     } else {
         SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
         SDL_RenderClear(renderer_);
@@ -123,6 +160,7 @@ void Renderer::beginFrame(Color4B clear) {
 }
 
 void Renderer::present() {
+    settleClear();
     if (softWindow_) target_ = nullptr;
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -171,11 +209,13 @@ void Renderer::drawTexture(SDL_Texture* tex, const Rect* src, const Rect& dst, c
         // The software renderer's Ex path copies, scales and rotates through temporary surfaces
         // even at no angle: only a mirrored image takes it.
         if (target_ && softCopy(tex, sr, d, mod, flip)) return;
+        settleClear();
         if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, tex, &sr, &d);
         else SDL_RenderCopyExF(renderer_, tex, &sr, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
     // Rotated or skewed: two textured triangles.
+    settleClear();
     const float u0 = s.minX() / tw, u1 = s.maxX() / tw, v0 = s.minY() / th, v1 = s.maxY() / th;
     SDL_Color c{mod.r, mod.g, mod.b, mod.a};
     auto vert = [&](float x, float y, float u, float v) {
@@ -185,40 +225,85 @@ void Renderer::drawTexture(SDL_Texture* tex, const Rect* src, const Rect& dst, c
     // Texture rows run top-down while design y runs up: the top edge (maxY) samples v0.
     SDL_Vertex vs[4] = {vert(dst.minX(), dst.maxY(), u0, v0), vert(dst.maxX(), dst.maxY(), u1, v0),
                         vert(dst.maxX(), dst.minY(), u1, v1), vert(dst.minX(), dst.minY(), u0, v1)};
+    if (target_ && softTurned(tex, vs, mod)) return;
+    settleClear();
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, tex, vs, 4, idx, 6);
 }
 
+bool Renderer::softTurned(SDL_Texture* tex, const SDL_Vertex* corners, Color4B mod) {
+    int tw = 0, th = 0;
+    // Keeping a copy of a big sheet's pixels to compare would cost more than it saves.
+    if (!turned_ || !softReadable(tex, target_, tw, th) || tw * th > 256 * 256) return false;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(tex, &blend);
+    if (blend != SDL_BLENDMODE_BLEND) return false;  // an unblended one would also write its clear surround
+    float x0 = corners[0].position.x, y0 = corners[0].position.y, x1 = x0, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, corners[i].position.x), x1 = std::max(x1, corners[i].position.x);
+        y0 = std::min(y0, corners[i].position.y), y1 = std::max(y1, corners[i].position.y);
+    }
+    // Moved by whole pixels into its own surface the image comes out the same, as long as its
+    // corners stay on the same side of zero.
+    if (!(x0 >= 0 && y0 >= 0) || x1 > 1e6f || y1 > 1e6f) return false;
+    const int ox = static_cast<int>(x0), oy = static_cast<int>(y0);
+    const int w = static_cast<int>(std::ceil(x1)) - ox + 1, h = static_cast<int>(std::ceil(y1)) - oy + 1;
+    SDL_Vertex vs[4];
+    for (int i = 0; i < 4; ++i) {
+        vs[i] = corners[i];
+        vs[i].position.x -= static_cast<float>(ox);
+        vs[i].position.y -= static_cast<float>(oy);
+        vs[i].color = {255, 255, 255, 255};
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
+    const SDL_Surface* drawn = turned_->find(tex, static_cast<const uint32_t*>(pixels), pitch / 4, tw, th, vs, w, h);
+    if (drawn) {
+        settleClear();
+        SDL_RenderFlush(renderer_);
+        SoftBlitParams p;
+        p.src = p.dst = {0, 0, w, h};
+        p.dst.x = ox, p.dst.y = oy;
+        p.clip = clipOf(clips_, target_);
+        p.mod = mod;
+        const bool lock = SDL_MUSTLOCK(target_);
+        if (!lock || SDL_LockSurface(target_) == 0) {
+            softBlit(static_cast<const uint32_t*>(drawn->pixels), w, h, drawn->pitch / 4,
+                     static_cast<uint32_t*>(target_->pixels), target_->w, target_->h, target_->pitch / 4, p);
+            if (lock) SDL_UnlockSurface(target_);
+        }
+    }
+    SDL_UnlockTexture(tex);
+    return drawn != nullptr;
+}
+
 bool Renderer::softCopy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, Color4B mod, int flip) {
-    Uint32 format = 0;
-    int access = 0, tw = 0, th = 0;
-    if (SDL_QueryTexture(tex, &format, &access, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
-        access != SDL_TEXTUREACCESS_STREAMING)
-        return false;
-    // A window's surface has no alpha channel; what we write there is ignored.
-    const Uint32 to = target_->format->format;
-    if (to != SDL_PIXELFORMAT_ARGB8888 && to != SDL_PIXELFORMAT_RGB888) return false;
+    int tw = 0, th = 0;
+    if (!softReadable(tex, target_, tw, th)) return false;
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(tex, &blend);
-    // What SDL has queued lands first, so the order of drawing holds.
-    SDL_RenderFlush(renderer_);
     SoftBlitParams p;
     p.src = {src.x, src.y, src.w, src.h};
     p.dst = {static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
-    if (!clips_.empty()) {
-        const Rect& c = clips_.back();
-        const int x0 = static_cast<int>(std::floor(c.minX())), y0 = static_cast<int>(std::floor(c.minY()));
-        p.clip = {x0, y0, static_cast<int>(std::ceil(c.maxX())) - x0, static_cast<int>(std::ceil(c.maxY())) - y0};
-    } else {
-        p.clip = {0, 0, target_->w, target_->h};
-    }
+    p.clip = clipOf(clips_, target_);
     p.mod = mod;
     p.blend = blend != SDL_BLENDMODE_NONE || mod.a < 255;
     p.flipX = flip & SDL_FLIP_HORIZONTAL;
     p.flipY = flip & SDL_FLIP_VERTICAL;
+    // An unblended copy writes every pixel it covers.
+    const auto covers = [&](const PixelRect& r) {
+        return r.x <= 0 && r.y <= 0 && r.x + r.w >= target_->w && r.y + r.h >= target_->h;
+    };
+    const bool replacesAll = !p.blend && covers(p.dst) && covers(p.clip) && src.w > 0 && src.h > 0 && src.x >= 0 &&
+                             src.y >= 0 && src.x + src.w <= tw && src.y + src.h <= th;
+    if (replacesAll) pendingClear_.reset();
+    else settleClear();
+    // What SDL has queued lands first, so the order of drawing holds.
+    SDL_RenderFlush(renderer_);
     const bool lock = SDL_MUSTLOCK(target_);
     if (lock && SDL_LockSurface(target_) != 0) {
         SDL_UnlockTexture(tex);
@@ -233,6 +318,7 @@ bool Renderer::softCopy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& 
 
 void Renderer::fillRect(const Rect& dst, const AffineTransform& world, Color4B color) {
     if (color.a == 0) return;
+    settleClear();
     const AffineTransform m = toPixels() * world;
     if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f) {
         // Axis-aligned: a plain fill, unblended when opaque (far cheaper in software).
@@ -252,6 +338,7 @@ void Renderer::fillRect(const Rect& dst, const AffineTransform& world, Color4B c
 
 void Renderer::fillTriangles(const std::vector<Vec2>& pts, const AffineTransform& world, Color4B color) {
     if (color.a == 0 || pts.size() < 3) return;
+    settleClear();
     const AffineTransform m = toPixels() * world;
     SDL_Color c{color.r, color.g, color.b, color.a};
     std::vector<SDL_Vertex> vs;
@@ -267,6 +354,7 @@ void Renderer::fillTriangles(const std::vector<Vec2>& pts, const AffineTransform
 void Renderer::drawTexturedTriangles(SDL_Texture* tex, const std::vector<Vec2>& pts, const std::vector<Vec2>& uvs,
                                      const AffineTransform& world, Color4B mod) {
     if (!tex || mod.a == 0 || pts.size() < 3 || uvs.size() < pts.size()) return;
+    settleClear();
     const AffineTransform m = toPixels() * world;
     const SDL_Color c{mod.r, mod.g, mod.b, mod.a};
     // The vertex colour carries the modulation; a texture mod left by an earlier draw must not add to it.
@@ -314,6 +402,7 @@ void Renderer::applyClip() {
 }
 
 SDL_Surface* Renderer::readPixels() const {
+    settleClear();
     int w = pixelWidth(), h = pixelHeight();
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out) return nullptr;

@@ -2,6 +2,7 @@
 // Draws in design coordinates onto an SDL renderer: a window's, or a software renderer on an
 // offscreen surface (headless), which draws the same pixels without a display.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,11 @@ struct SDL_Surface;
 struct SDL_Window;
 struct SDL_Rect;
 struct SDL_FRect;
+struct SDL_Vertex;
 
 namespace eng {
+
+class TurnedImageCache;
 
 class Renderer {
 public:
@@ -77,12 +81,19 @@ private:
     Viewport viewport_;
     std::vector<Rect> clips_;  // pixel rects
     int drawCalls_ = 0;
+    // The frame's clear, held back offscreen until something draws: a first image that replaces
+    // every pixel makes it needless.
+    mutable std::optional<Color4B> pendingClear_;
+    std::unique_ptr<TurnedImageCache> turned_;  // offscreen only
 
     // Design space -> pixels.
     AffineTransform toPixels() const;
     // Draws straight into the target surface; false when the texture is not one it can read.
     bool softCopy(SDL_Texture* tex, const ::SDL_Rect& src, const ::SDL_FRect& dst, Color4B mod, int flip);
+    // A turned image offscreen, from the cache of those drawn as before; false: draw it through SDL.
+    bool softTurned(SDL_Texture* tex, const SDL_Vertex* corners, Color4B mod);
     void applyClip();
+    void settleClear() const;
 };
 
 // Multiplies a tint by an opacity into the colour SDL modulates with.
