@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "engine/Log.h"
 
@@ -109,7 +111,18 @@ TTF_Font* FontCache::font(const FontFace& face, int pixelSize, int outlinePx) {
     auto key = std::make_tuple(face.file, face.index, pixelSize, outlinePx);
     if (auto it = open_.find(key); it != open_.end()) return it->second;
     if (!ensureTtf()) return nullptr;
-    TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
+    auto file = files_.find(face.file);
+    if (file == files_.end()) {
+        std::ifstream in(face.file, std::ios::binary);
+        std::string bytes(std::istreambuf_iterator<char>(in), {});
+        if (!in.is_open() || bytes.empty()) {
+            if (failed_.insert(face.file).second) log::error("Font: cannot read {}", face.file);
+            return nullptr;
+        }
+        file = files_.emplace(face.file, std::move(bytes)).first;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(file->second.data(), static_cast<int>(file->second.size()));
+    TTF_Font* f = rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, face.index) : nullptr;
     if (!f) {
         if (failed_.insert(face.file).second) log::error("Font: cannot open {}: {}", face.file, TTF_GetError());
         return nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-// Fonts by family name through fontconfig, opened with SDL_ttf and kept open. A family comes with
+// Fonts by family name through fontconfig, opened with SDL_ttf from memory and kept open. A family comes with
 // a fallback chain (the family, then Droid Sans Fallback for CJK, then DejaVu Sans for Latin and
 // symbols) so that a character missing from one font is drawn from the next, never as a box.
 #include <cstddef>
@@ -57,6 +57,9 @@ private:
     std::unordered_set<std::string> missing_;
     std::unordered_map<std::string, std::vector<FontFace>> chains_;
     std::map<std::tuple<std::string, int, int, int>, TTF_Font*> open_;
+    // Each font file's bytes, read once: every size opens from memory, so a glyph load costs
+    // no seek or read of the file (a CJK font reads for every glyph). Kept as long as the fonts.
+    std::unordered_map<std::string, std::string> files_;
     std::unordered_set<std::string> failed_;
     size_t opened_ = 0;
 };
