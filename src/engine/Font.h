@@ -57,9 +57,13 @@ private:
     std::unordered_set<std::string> missing_;
     std::unordered_map<std::string, std::vector<FontFace>> chains_;
     std::map<std::tuple<std::string, int, int, int>, TTF_Font*> open_;
-    // Each font file's bytes, read once: every size opens from memory, so a glyph load costs
-    // no seek or read of the file (a CJK font reads for every glyph). Kept as long as the fonts.
-    std::unordered_map<std::string, std::string> files_;
+    // Each font file mapped once: every size opens from memory, so a glyph load costs no seek or
+    // read of the file (a CJK font reads for every glyph). Mapped as long as the fonts are open.
+    struct Mapped {
+        const void* data = nullptr;
+        size_t size = 0;
+    };
+    std::unordered_map<std::string, Mapped> files_;
     std::unordered_set<std::string> failed_;
     size_t opened_ = 0;
 };
