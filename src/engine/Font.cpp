@@ -1,10 +1,15 @@
 #include "engine/Font.h"
 
 #include <SDL_ttf.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 
 #include "engine/Log.h"
@@ -112,7 +117,24 @@ TTF_Font* FontCache::font(const FontFace& face, int pixelSize, int outlinePx) {
         return it->second;
     }
     if (!ensureTtf()) return nullptr;
-    TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
+    auto file = files_.find(face.file);
+    if (file == files_.end()) {
+        Mapped m;
+        const int fd = ::open(face.file.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size < INT32_MAX) {
+            void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) m = {p, static_cast<size_t>(st.st_size)};
+        }
+        if (fd >= 0) ::close(fd);
+        if (!m.data) {
+            if (failed_.insert(face.file).second) log::error("Font: cannot read {}", face.file);
+            return nullptr;
+        }
+        file = files_.emplace(face.file, m).first;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(file->second.data, static_cast<int>(file->second.size));
+    TTF_Font* f = rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, face.index) : nullptr;
     if (!f) {
         if (failed_.insert(face.file).second) log::error("Font: cannot open {}: {}", face.file, TTF_GetError());
         return nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-// Fonts by family name through fontconfig, opened with SDL_ttf and kept open. A family comes with
+// Fonts by family name through fontconfig, opened with SDL_ttf from memory and kept open. A family comes with
 // a fallback chain (the family, then Droid Sans Fallback for CJK, then DejaVu Sans for Latin and
 // symbols) so that a character missing from one font is drawn from the next, never as a box.
 #include <cstddef>
@@ -66,6 +66,13 @@ private:
     std::unordered_set<std::string> missing_;
     std::unordered_map<std::string, std::vector<FontFace>> chains_;
     std::map<std::tuple<std::string, int, int, int>, TTF_Font*> open_;
+    // Each font file mapped once: every size opens from memory, so a glyph load costs no seek or
+    // read of the file (a CJK font reads for every glyph). Mapped as long as the fonts are open.
+    struct Mapped {
+        const void* data = nullptr;
+        size_t size = 0;
+    };
+    std::unordered_map<std::string, Mapped> files_;
     std::unordered_set<std::string> failed_;
     size_t opened_ = 0;
     std::map<std::tuple<std::string, int, int, int>, uint64_t> lastUse_;

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "engine/Log.h"
+#include "engine/RasterFile.h"
 
 namespace eng {
 
@@ -111,11 +112,12 @@ void saveRaster(SDL_Surface* s, const std::string& path) {
     fs::create_directories(fs::path(path).parent_path(), ec);
     const std::string tmp = path + ".tmp" + std::to_string(::getpid()) + "_" +
                             std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
-    if (IMG_SavePNG(s, tmp.c_str()) == 0) {
+    if (writeRasterFile(s, tmp)) {
         fs::rename(tmp, path, ec);
         if (ec) fs::remove(tmp, ec);
     } else {
-        log::debug("TextureCache: cannot keep raster {}: {}", path, IMG_GetError());
+        fs::remove(tmp, ec);
+        log::debug("TextureCache: cannot keep raster {}", path);
     }
 }
 
@@ -180,12 +182,16 @@ SDL_Texture* createTexture(SDL_Renderer* r, SDL_Surface* s) {
 }
 
 TexturePtr TextureCache::fromSurface(SDL_Surface* s, Size size) {
+    return s ? makeTexture(s, size, isOpaque(s)) : nullptr;
+}
+
+TexturePtr TextureCache::makeTexture(SDL_Surface* s, Size size, bool opaque) {
     if (!s || !renderer_) return nullptr;
     SDL_Texture* tex = createTexture(renderer_, s);
     if (!tex) return nullptr;
     // An image without a see-through pixel is copied, not blended: far cheaper in software, and
     // the renderer blends it again whenever it is drawn see-through.
-    SDL_SetTextureBlendMode(tex, isOpaque(s) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     return std::make_shared<Texture>(tex, s->w, s->h, size, renderer_);
 }
@@ -327,7 +333,8 @@ bool svgPixelSize(const SvgSource& svg, float scale, int& pw, int& ph) {
 
 std::string rasterFileName(const SvgSource& svg, int pw, int ph) {
     char key[64];
-    std::snprintf(key, sizeof key, "%016llx_%dx%d.png", static_cast<unsigned long long>(fnv1a(svg.text)), pw, ph);
+    std::snprintf(key, sizeof key, "%016llx_%dx%d.px%d", static_cast<unsigned long long>(fnv1a(svg.text)), pw, ph,
+                  RASTER_FILE_VERSION);
     return key;
 }
 
@@ -340,19 +347,30 @@ SDL_Surface* rasteriseSvg(const SvgSource& svg, int pw, int ph) {
 
 SDL_Surface* loadRasterFile(const std::string& file, int pw, int ph) {
     std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return nullptr;
-    SDL_Surface* s = IMG_Load(file.c_str());
-    if (s && (s->w != pw || s->h != ph)) {
-        SDL_FreeSurface(s);
-        s = nullptr;
-    }
-    return s;
+    return fs::is_regular_file(file, ec) ? readRasterFile(file, pw, ph) : nullptr;
 }
 
 void TextureCache::addPrebuiltRasterDir(const std::string& dir) {
     if (!dir.empty() && std::find(prebuiltDirs_.begin(), prebuiltDirs_.end(), dir) == prebuiltDirs_.end())
         prebuiltDirs_.push_back(dir);
 }
+
+namespace {
+
+// The pixel format textures are made of, and the opacity scan, done where the image was decoded
+// (a worker, when prefetched) rather than on the frame that adopts it.
+void toTextureFormat(SDL_Surface*& s, bool& opaque) {
+    if (!s) return;
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
+            SDL_FreeSurface(s);
+            s = argb;
+        }
+    }
+    opaque = isOpaque(s);
+}
+
+}  // namespace
 
 TextureCache::Decoded TextureCache::decode(const std::string& name) const {
     Decoded d;
@@ -368,6 +386,7 @@ TextureCache::Decoded TextureCache::decode(const std::string& name) const {
         d.surface = IMG_Load(path.c_str());
         if (!d.surface) d.why = "cannot decode " + path + ": " + IMG_GetError();
         else d.size = {static_cast<float>(d.surface->w), static_cast<float>(d.surface->h)};
+        toTextureFormat(d.surface, d.opaque);
         return d;
     }
     SvgSource svg;
@@ -398,6 +417,7 @@ TextureCache::Decoded TextureCache::decode(const std::string& name) const {
     if (!cached.empty()) saveRaster(s, cached);
     d.surface = s;
     d.size = {svg.width, svg.height};
+    toTextureFormat(d.surface, d.opaque);
     return d;
 }
 
@@ -407,7 +427,7 @@ TexturePtr TextureCache::adopt(Decoded& d, std::string& why) {
         why = d.why;
         return nullptr;
     }
-    TexturePtr t = fromSurface(d.surface, d.size);
+    TexturePtr t = makeTexture(d.surface, d.size, d.opaque);
     SDL_FreeSurface(d.surface);
     d.surface = nullptr;
     if (!t) why = std::string("cannot make a texture: ") + SDL_GetError();

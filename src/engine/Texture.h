@@ -57,7 +57,7 @@ std::string rasterFileName(const SvgSource& svg, int pw, int ph);
 SDL_Surface* rasteriseSvg(const SvgSource& svg, int pw, int ph);
 // A kept raster of exactly that size, or null.
 SDL_Surface* loadRasterFile(const std::string& file, int pw, int ph);
-// Atomic (written beside and renamed), from any thread.
+// Atomic (written beside and renamed), from any thread; the format is RasterFile.h.
 void saveRaster(SDL_Surface* s, const std::string& path);
 
 // A texture of the surface's pixels. On a software renderer it is kept as ARGB8888 pixels the
@@ -139,12 +139,14 @@ private:
         SDL_Surface* surface = nullptr;  // null with the reason in `why`
         Size size;
         bool rasterised = false;
+        bool opaque = false;
         std::string why;
     };
     Decoded decode(const std::string& name) const;
     // Null with the reason in `why` when the image cannot be made.
     TexturePtr load(const std::string& name, std::string& why);
     TexturePtr adopt(Decoded& d, std::string& why);
+    TexturePtr makeTexture(SDL_Surface* s, Size size, bool opaque);
 };
 
 }  // namespace eng

@@ -43,7 +43,7 @@ TEST_F(RasterCacheTest, LargeSvgIsKeptPerSizeAndReadBackTheSame) {
     auto first = c.get("big.png");
     ASSERT_TRUE(first);
     ASSERT_EQ(kept().size(), 1u);
-    EXPECT_NE(kept()[0].filename().string().find("_200x100.png"), std::string::npos);
+    EXPECT_NE(kept()[0].filename().string().find("_200x100.px"), std::string::npos);
 
     c.clear();
     auto again = c.get("big.png");
@@ -87,7 +87,7 @@ TEST_F(RasterCacheTest, AStaleOrBrokenCacheFileIsRasterisedAgain) {
     auto& c = TextureCache::getInstance();
     ASSERT_TRUE(c.get("big.png"));
     const fs::path file = kept().at(0);
-    TempDir::write(file, "not a png");
+    TempDir::write(file, "not a raster");
     c.clear();
     auto t = c.get("big.png");
     ASSERT_TRUE(t);

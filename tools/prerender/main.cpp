@@ -1,6 +1,6 @@
 // felt-prerender OUT_DIR RES_DIR SCALE...
 // Rasterises every SVG under RES_DIR at each scale into OUT_DIR, named as the texture cache looks
-// for them, so the client's first start and first popups decode PNGs instead of rasterising.
+// for them, so the client's first start and first popups read rasters instead of rasterising.
 // Files of OUT_DIR that no SVG names any more are removed.
 #include <SDL.h>
 #include <SDL_image.h>
