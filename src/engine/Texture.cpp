@@ -457,7 +457,11 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
     std::vector<std::thread> pool;
     for (size_t k = 1; k < workers; ++k) {
         try {
-            pool.emplace_back(work);
+            // SDL keeps an error message per thread, which only its own threads free.
+            pool.emplace_back([&] {
+                work();
+                SDL_TLSCleanup();
+            });
         } catch (const std::system_error&) {
             break;  // fewer threads; this one still works through the list
         }

@@ -131,7 +131,7 @@ private:
     };
     std::unordered_map<std::string, Entry> cache_;
     uint64_t useTick_ = 0;
-    size_t idleBudget_ = 8u << 20;
+    size_t idleBudget_ = 2u << 20;
     std::unordered_set<std::string> reported_;
 
     // An image's pixels, made without touching the cache or the renderer (any thread).
