@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 extern char** environ;
 
@@ -49,6 +52,65 @@ void BM_StartupFirstFrame(benchmark::State& state) {
     state.counters["peak_rss_MB"] = static_cast<double>(peakKb) / 1024.0;
 }
 BENCHMARK(BM_StartupFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+// One start with nothing of the player's on disk (settings, the raster cache), run; then the same
+// start again, now warm. Pairs alternate, so both see the same machine.
+double startOnce(const std::string& bin, const std::string& home) {
+    const std::string cache = home + "/cache", config = home + "/config", data = home + "/data";
+    const std::string env = "XDG_CACHE_HOME=" + cache;
+    std::vector<std::string> envs{env};
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).rfind("XDG_CACHE_HOME=", 0) != 0) envs.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : envs) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string a[] = {bin, "--headless", "--frames", "1", "--config-dir", config, "--data-dir", data};
+    std::vector<char*> argv;
+    for (auto& x : a) argv.push_back(x.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, bin.c_str(), &fa, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    if (rc != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_StartupColdThenWarm(benchmark::State& state) {
+    const std::string bin = feltPath();
+    std::vector<double> cold, warm;
+    for (auto _ : state) {
+        char tmpl[] = "/tmp/felt-start-XXXXXX";
+        if (!mkdtemp(tmpl)) {
+            state.SkipWithError("no temporary directory");
+            break;
+        }
+        const double c = startOnce(bin, tmpl), w = startOnce(bin, tmpl);
+        std::filesystem::remove_all(tmpl);
+        if (c < 0 || w < 0) {
+            state.SkipWithError("felt failed");
+            break;
+        }
+        cold.push_back(c);
+        warm.push_back(w);
+    }
+    if (cold.empty()) return;
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["cold_ms"] = median(cold);
+    state.counters["warm_ms"] = median(warm);
+    state.counters["cold_over_warm"] = median(cold) / median(warm);
+}
+BENCHMARK(BM_StartupColdThenWarm)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 }  // namespace
 
