@@ -24,49 +24,19 @@ std::string feltPath() {
     return p ? p : FELT_BIN;
 }
 
-void BM_StartupFirstFrame(benchmark::State& state) {
-    const std::string bin = feltPath();
-    long peakKb = 0;
-    for (auto _ : state) {
-        pid_t pid = 0;
-        char* argv[] = {const_cast<char*>(bin.c_str()), const_cast<char*>("--headless"),
-                        const_cast<char*>("--frames"), const_cast<char*>("1"), nullptr};
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid, bin.c_str(), &fa, nullptr, argv, environ) != 0) {
-            state.SkipWithError("cannot start felt");
-            break;
-        }
-        posix_spawn_file_actions_destroy(&fa);
-        int status = 0;
-        rusage ru{};
-        wait4(pid, &status, 0, &ru);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("felt failed");
-            break;
-        }
-        peakKb = std::max(peakKb, ru.ru_maxrss);
-    }
-    state.counters["peak_rss_MB"] = static_cast<double>(peakKb) / 1024.0;
-}
-BENCHMARK(BM_StartupFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
-
-// One start with nothing of the player's on disk (settings, the raster cache), run; then the same
-// start again, now warm. Pairs alternate, so both see the same machine.
-double startOnce(const std::string& bin, const std::string& home) {
-    const std::string cache = home + "/cache", config = home + "/config", data = home + "/data";
-    const std::string env = "XDG_CACHE_HOME=" + cache;
-    std::vector<std::string> envs{env};
+// Runs `felt --headless --frames 1` with `args` added and, when given, its own raster cache;
+// the wall time in ms (-1 when it did not start or did not end well) and its peak memory.
+double runFelt(const std::string& bin, std::vector<std::string> args, const std::string& cacheHome, long* peakKb) {
+    std::vector<std::string> envs;
+    if (!cacheHome.empty()) envs.push_back("XDG_CACHE_HOME=" + cacheHome);
     for (char** e = environ; *e; ++e)
-        if (std::string_view(*e).rfind("XDG_CACHE_HOME=", 0) != 0) envs.emplace_back(*e);
+        if (cacheHome.empty() || std::string_view(*e).rfind("XDG_CACHE_HOME=", 0) != 0) envs.emplace_back(*e);
     std::vector<char*> envp;
     for (auto& e : envs) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string a[] = {bin, "--headless", "--frames", "1", "--config-dir", config, "--data-dir", data};
+    args.insert(args.begin(), {bin, "--headless", "--frames", "1"});
     std::vector<char*> argv;
-    for (auto& x : a) argv.push_back(x.data());
+    for (auto& x : args) argv.push_back(x.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
@@ -78,9 +48,30 @@ double startOnce(const std::string& bin, const std::string& home) {
     posix_spawn_file_actions_destroy(&fa);
     if (rc != 0) return -1;
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage ru{};
+    wait4(pid, &status, 0, &ru);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    if (peakKb) *peakKb = std::max(*peakKb, ru.ru_maxrss);
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_StartupFirstFrame(benchmark::State& state) {
+    const std::string bin = feltPath();
+    long peakKb = 0;
+    for (auto _ : state) {
+        if (runFelt(bin, {}, {}, &peakKb) < 0) {
+            state.SkipWithError("felt failed");
+            break;
+        }
+    }
+    state.counters["peak_rss_MB"] = static_cast<double>(peakKb) / 1024.0;
+}
+BENCHMARK(BM_StartupFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+// One start with nothing of the player's on disk (settings, the raster cache), run; then the same
+// start again, now warm. Pairs alternate, so both see the same machine.
+double startOnce(const std::string& bin, const std::string& home) {
+    return runFelt(bin, {"--config-dir", home + "/config", "--data-dir", home + "/data"}, home + "/cache", nullptr);
 }
 
 void BM_StartupColdThenWarm(benchmark::State& state) {

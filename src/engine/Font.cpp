@@ -113,8 +113,8 @@ TTF_Font* FontCache::font(const FontFace& face, int pixelSize, int outlinePx) {
     outlinePx = std::clamp(outlinePx, 0, 256);
     auto key = std::make_tuple(face.file, face.index, pixelSize, outlinePx);
     if (auto it = open_.find(key); it != open_.end()) {
-        lastUse_[key] = ++useTick_;
-        return it->second;
+        it->second.lastUse = ++useTick_;
+        return it->second.font;
     }
     if (!ensureTtf()) return nullptr;
     auto file = files_.find(face.file);
@@ -142,22 +142,19 @@ TTF_Font* FontCache::font(const FontFace& face, int pixelSize, int outlinePx) {
     ++opened_;
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     if (outlinePx > 0) TTF_SetFontOutline(f, outlinePx);
-    open_[key] = f;
-    lastUse_[key] = ++useTick_;
+    open_[key] = {f, ++useTick_};
     return f;
 }
 
 void FontCache::trim() {
     if (open_.size() <= openBudget_) return;
-    std::vector<std::pair<uint64_t, std::tuple<std::string, int, int, int>>> byUse;
+    std::vector<decltype(open_)::iterator> byUse;
     byUse.reserve(open_.size());
-    for (const auto& [key, font] : open_) byUse.emplace_back(lastUse_[key], key);
-    std::sort(byUse.begin(), byUse.end());
+    for (auto it = open_.begin(); it != open_.end(); ++it) byUse.push_back(it);
+    std::sort(byUse.begin(), byUse.end(), [](auto a, auto b) { return a->second.lastUse < b->second.lastUse; });
     for (size_t i = 0; i + openBudget_ < byUse.size(); ++i) {
-        const auto& key = byUse[i].second;
-        TTF_CloseFont(open_[key]);
-        open_.erase(key);
-        lastUse_.erase(key);
+        TTF_CloseFont(byUse[i]->second.font);
+        open_.erase(byUse[i]);
     }
 }
 

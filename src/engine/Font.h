@@ -1,7 +1,7 @@
 #pragma once
-// Fonts by family name through fontconfig, opened with SDL_ttf from memory and kept open. A family comes with
-// a fallback chain (the family, then Droid Sans Fallback for CJK, then DejaVu Sans for Latin and
-// symbols) so that a character missing from one font is drawn from the next, never as a box.
+// Fonts by family name through fontconfig, opened with SDL_ttf from memory and kept open within a
+// budget (see trim). A family comes with a fallback chain (the family, then Droid Sans Fallback for
+// CJK, then DejaVu Sans for Latin and symbols) so that a character missing from one font is drawn from the next, never as a box.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -65,7 +65,11 @@ private:
     std::unordered_map<std::string, FontFace> faces_;
     std::unordered_set<std::string> missing_;
     std::unordered_map<std::string, std::vector<FontFace>> chains_;
-    std::map<std::tuple<std::string, int, int, int>, TTF_Font*> open_;
+    struct Open {
+        TTF_Font* font = nullptr;
+        uint64_t lastUse = 0;
+    };
+    std::map<std::tuple<std::string, int, int, int>, Open> open_;
     // Each font file mapped once: every size opens from memory, so a glyph load costs no seek or
     // read of the file (a CJK font reads for every glyph). Mapped as long as the fonts are open.
     struct Mapped {
@@ -75,7 +79,6 @@ private:
     std::unordered_map<std::string, Mapped> files_;
     std::unordered_set<std::string> failed_;
     size_t opened_ = 0;
-    std::map<std::tuple<std::string, int, int, int>, uint64_t> lastUse_;
     uint64_t useTick_ = 0;
     size_t openBudget_ = 24;
 };

@@ -267,12 +267,7 @@ bool Renderer::softTurned(SDL_Texture* tex, const SDL_Vertex* corners, Color4B m
         p.dst.x = ox, p.dst.y = oy;
         p.clip = clipOf(clips_, target_);
         p.mod = mod;
-        const bool lock = SDL_MUSTLOCK(target_);
-        if (!lock || SDL_LockSurface(target_) == 0) {
-            softBlit(static_cast<const uint32_t*>(drawn->pixels), w, h, drawn->pitch / 4,
-                     static_cast<uint32_t*>(target_->pixels), target_->w, target_->h, target_->pitch / 4, p);
-            if (lock) SDL_UnlockSurface(target_);
-        }
+        blitToTarget(static_cast<const uint32_t*>(drawn->pixels), w, h, drawn->pitch / 4, p);
     }
     SDL_UnlockTexture(tex);
     return drawn != nullptr;
@@ -304,15 +299,17 @@ bool Renderer::softCopy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& 
     else settleClear();
     // What SDL has queued lands first, so the order of drawing holds.
     SDL_RenderFlush(renderer_);
-    const bool lock = SDL_MUSTLOCK(target_);
-    if (lock && SDL_LockSurface(target_) != 0) {
-        SDL_UnlockTexture(tex);
-        return false;
-    }
-    softBlit(static_cast<const uint32_t*>(pixels), tw, th, pitch / 4, static_cast<uint32_t*>(target_->pixels),
-             target_->w, target_->h, target_->pitch / 4, p);
-    if (lock) SDL_UnlockSurface(target_);
+    const bool drawn = blitToTarget(static_cast<const uint32_t*>(pixels), tw, th, pitch / 4, p);
     SDL_UnlockTexture(tex);
+    return drawn;
+}
+
+bool Renderer::blitToTarget(const uint32_t* src, int width, int height, int pitch, const SoftBlitParams& p) {
+    const bool lock = SDL_MUSTLOCK(target_);
+    if (lock && SDL_LockSurface(target_) != 0) return false;
+    softBlit(src, width, height, pitch, static_cast<uint32_t*>(target_->pixels), target_->w, target_->h,
+             target_->pitch / 4, p);
+    if (lock) SDL_UnlockSurface(target_);
     return true;
 }
 

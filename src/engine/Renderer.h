@@ -1,6 +1,7 @@
 #pragma once
 // Draws in design coordinates onto an SDL renderer: a window's, or a software renderer on an
 // offscreen surface (headless), which draws the same pixels without a display.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@ struct SDL_Vertex;
 namespace eng {
 
 class TurnedImageCache;
+struct SoftBlitParams;
 
 class Renderer {
 public:
@@ -81,17 +83,20 @@ private:
     Viewport viewport_;
     std::vector<Rect> clips_;  // pixel rects
     int drawCalls_ = 0;
-    // The frame's clear, held back offscreen until something draws: a first image that replaces
+    // The frame's clear, held back in software until something draws: a first image that replaces
     // every pixel makes it needless.
     mutable std::optional<Color4B> pendingClear_;
-    std::unique_ptr<TurnedImageCache> turned_;  // offscreen only
+    std::unique_ptr<TurnedImageCache> turned_;  // when drawing in software
 
     // Design space -> pixels.
     AffineTransform toPixels() const;
     // Draws straight into the target surface; false when the texture is not one it can read.
     bool softCopy(SDL_Texture* tex, const ::SDL_Rect& src, const ::SDL_FRect& dst, Color4B mod, int flip);
-    // A turned image offscreen, from the cache of those drawn as before; false: draw it through SDL.
+    // A turned image drawn in software, from the cache of those drawn as before; false: draw it
+    // through SDL.
     bool softTurned(SDL_Texture* tex, const SDL_Vertex* corners, Color4B mod);
+    // Our pixel loops over the target surface; false when it cannot be locked.
+    bool blitToTarget(const uint32_t* src, int width, int height, int pitch, const SoftBlitParams& p);
     void applyClip();
     void settleClear() const;
 };
