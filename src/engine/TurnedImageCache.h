@@ -1,7 +1,7 @@
 #pragma once
-// Offscreen, a turned or skewed image goes through SDL's triangles, which blend pixel by pixel
-// in its slowest loop. One drawn the same way two frames running (a card lying at a seat) is kept
-// as those triangles draw it into a clear surface, and laid over the target by our own loops.
+// Drawn in software, a turned or skewed image goes through SDL's triangles, which blend pixel by
+// pixel in its slowest loop. One drawn the same way two frames running (a card lying at a seat) is
+// kept as those triangles draw it into a clear surface, and laid over the target by our own loops.
 #include <SDL.h>
 
 #include <cstdint>
